@@ -1,0 +1,34 @@
+# Third-party libraries: GoogleTest from Debian's sources in both builds;
+# FFmpeg and libjpeg-turbo from the system natively, and from the mingw builds
+# that scripts/build-deps.sh makes (ZVP_DEPS_PREFIX) for Windows.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+if(ZVP_WINDOWS)
+    set(ZVP_DEPS_PREFIX "/var/cache/zvp-deps/mingw-i686" CACHE PATH
+        "Install prefix of the mingw builds of FFmpeg and libjpeg-turbo")
+    if(NOT EXISTS ${ZVP_DEPS_PREFIX}/include/libavcodec/avcodec.h)
+        message(FATAL_ERROR "No mingw FFmpeg under ${ZVP_DEPS_PREFIX}: run scripts/build-deps.sh")
+    endif()
+    add_library(zvp_ffmpeg INTERFACE)
+    target_include_directories(zvp_ffmpeg SYSTEM INTERFACE ${ZVP_DEPS_PREFIX}/include)
+    target_link_libraries(zvp_ffmpeg INTERFACE
+        ${ZVP_DEPS_PREFIX}/lib/libavformat.a ${ZVP_DEPS_PREFIX}/lib/libavcodec.a
+        ${ZVP_DEPS_PREFIX}/lib/libswscale.a ${ZVP_DEPS_PREFIX}/lib/libavutil.a
+        bcrypt ws2_32 secur32)
+    add_library(zvp_turbojpeg INTERFACE)
+    target_include_directories(zvp_turbojpeg SYSTEM INTERFACE ${ZVP_DEPS_PREFIX}/include)
+    target_link_libraries(zvp_turbojpeg INTERFACE ${ZVP_DEPS_PREFIX}/lib/libturbojpeg.a)
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(ZVP_AV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+    pkg_check_modules(ZVP_TJ REQUIRED IMPORTED_TARGET libturbojpeg)
+    add_library(zvp_ffmpeg INTERFACE)
+    target_link_libraries(zvp_ffmpeg INTERFACE PkgConfig::ZVP_AV)
+    add_library(zvp_turbojpeg INTERFACE)
+    target_link_libraries(zvp_turbojpeg INTERFACE PkgConfig::ZVP_TJ)
+    find_package(benchmark REQUIRED)
+endif()
+add_library(Zvp::FFmpeg ALIAS zvp_ffmpeg)
+add_library(Zvp::TurboJpeg ALIAS zvp_turbojpeg)

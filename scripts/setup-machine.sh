@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs everything the builds, the tests and the run command need on a fresh
+# Debian 12 machine (as root). Does nothing when all of it is already there.
+set -euo pipefail
+
+packages=(
+    # the Windows build and Wine to run it on a virtual display
+    mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth x11-utils xdotool
+    # fonts that render Hangul under Wine; screenshots and artwork
+    fonts-nanum fonts-dejavu-core imagemagick python3 python3-pil icoutils
+    # building: CMake, Ninja, SIMD for libjpeg-turbo, source packages
+    cmake ninja-build nasm pkg-config dpkg-dev make clang-format
+    # native libraries and test tools
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+    libturbojpeg0-dev libjpeg62-turbo-dev ffmpeg
+)
+
+have_all() {
+    dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -vc '^install ok installed$' |
+        grep -qx 0
+}
+
+sources=/etc/apt/sources.list.d/debian.sources
+sources_ready() { grep -q '^Types: deb deb-src$' "$sources" 2>/dev/null || [ ! -f "$sources" ]; }
+
+if dpkg --print-foreign-architectures | grep -qx i386 && sources_ready && have_all; then
+    exit 0
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+dpkg --add-architecture i386
+# Source packages are how FFmpeg and libjpeg-turbo reach the mingw build.
+if [ -f "$sources" ]; then
+    sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
+elif ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >> /etc/apt/sources.list
+fi
+apt-get update
+apt-get install -y --no-install-recommends "${packages[@]}"
