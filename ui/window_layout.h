@@ -1,0 +1,32 @@
+// Pixel placement, visibility and dragging for skinned windows.
+//
+// The skins are pixel artwork, so windows lay their controls out in pixels at
+// initialisation from a table, and borderless windows are moved by a press in
+// their top strip, which is handed to the system as a press on a caption.
+#pragma once
+
+#include <windows.h>
+
+#include <span>
+
+#include "ui/pixel_rect.h"
+
+namespace zvp::ui {
+
+// Moves and sizes one control in the dialog's client pixels.
+void PlaceControl(HWND dialog, int controlId, const PixelRect& rect, bool repaint);
+void PlaceControls(HWND dialog, std::span<const ControlPlacement> table, bool repaint);
+
+void ShowControl(HWND dialog, int controlId, bool visible);
+void EnableControl(HWND dialog, int controlId, bool enabled);
+
+// The window's rectangle in the client coordinates of `dialog` (for drawing a
+// control's part of the skin).
+PixelRect ControlRect(HWND dialog, int controlId);
+
+// For WM_LBUTTONDOWN: when the press (client coordinates in `lParam`) lies in
+// the top `stripHeight` pixels, starts moving `window` as if its caption had
+// been pressed and returns true once the move has ended; false otherwise.
+bool DragByTopStrip(HWND window, LPARAM lParam, int stripHeight);
+
+}  // namespace zvp::ui
