@@ -16,9 +16,13 @@ packages=(
     libturbojpeg0-dev libjpeg62-turbo-dev ffmpeg
 )
 
+# A package that is not installed at all prints no status line, so count the
+# installed ones rather than look for a bad one.
 have_all() {
-    dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -vc '^install ok installed$' |
-        grep -qx 0
+    local installed
+    installed=$(dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null |
+        grep -c '^install ok installed$')
+    [ "$installed" -eq "${#packages[@]}" ]
 }
 
 sources=/etc/apt/sources.list.d/debian.sources
