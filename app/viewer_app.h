@@ -17,15 +17,9 @@
 #include <cstdint>
 #include <memory>
 
-class PacingTimer;
+#include "app/view_modes.h"
 
-// View modes; the low four bits give the resolution code of the frame.
-enum ViewMode : uint8_t {
-    kViewFull = 1,     // 1280 × 1024, captioned window sized to the picture
-    kViewHalf = 2,     // 640 × 512 in the skinned window
-    kViewQuarter = 4,  // 320 × 256 in the skinned window
-    kViewScreen = 17,  // 1280 × 1024, borderless window covering the screen
-};
+class PacingTimer;
 
 // Reasons carried from the thread that meets a fatal failure to its report.
 enum StreamErrorCode : uint32_t {
