@@ -1,0 +1,110 @@
+#include "device/about_box.h"
+
+#include <windowsx.h>
+
+#include <string>
+
+#include "device/build_time_text.h"
+#include "device/label_brush.h"
+#include "resources/resource_ids.h"
+#include "ui/pixel_rect.h"
+#include "ui/skin_painter.h"
+#include "ui/window_layout.h"
+
+namespace {
+
+constexpr int kWidth = 350;
+constexpr int kHeight = 126;
+
+constexpr int kLabelIds[] = {IDC_ABOUT_ICON, IDC_ABOUT_TITLE, IDC_ABOUT_VERSION,
+                             IDC_ABOUT_BUILD_TIME};
+
+constexpr zvp::ui::ControlPlacement kLayout[] = {
+    {IDC_ABOUT_SKIN, {0, 0, 350, 126}},     {IDC_ABOUT_ICON, {14, 20, 32, 32}},
+    {IDC_ABOUT_TITLE, {54, 16, 278, 16}},   {IDC_ABOUT_BUILD_TIME, {54, 48, 278, 16}},
+    {IDC_ABOUT_VERSION, {54, 64, 278, 16}}, {IDC_ABOUT_OK, {270, 94, 60, 26}},
+};
+
+constexpr zvp::ui::SkinBitmaps kOkSkin{.normal = IDB_OK, .pressed = IDB_OK_PRESSED};
+
+// Statics that are not labels (the skin itself) get the box's light grey.
+constexpr COLORREF kPlainColour = RGB(0xEE, 0xEE, 0xEE);
+
+}  // namespace
+
+HWND AboutBox::Create(HINSTANCE module, HWND owner) {
+    module_ = module;
+    return CreateModeless(module, IDD_ABOUT, owner);
+}
+
+void AboutBox::OnInitDialog() {
+    const std::string text = BuildTimeText(__DATE__, __TIME__);
+    ::SetDlgItemTextW(window(), IDC_ABOUT_BUILD_TIME,
+                      std::wstring(text.begin(), text.end()).c_str());
+    zvp::ui::PlaceControls(window(), kLayout, true);
+
+    zvp::ui::ScopedBitmap skin(static_cast<HBITMAP>(
+        ::LoadImageW(module_, MAKEINTRESOURCEW(IDB_ABOUT_SKIN), IMAGE_BITMAP, 0, 0, 0)));
+    for (size_t i = 0; i < labelBrushes_.size(); ++i) {
+        labelBrushes_[i].reset(MakeLabelBrush(window(), kLabelIds[i], skin.get(), 0, 0));
+    }
+    plainBrush_.reset(::CreateSolidBrush(kPlainColour));
+}
+
+INT_PTR AboutBox::OnLabelColour(HDC dc, HWND control) {
+    ::SetBkMode(dc, TRANSPARENT);
+    const int id = ::GetDlgCtrlID(control);
+    for (size_t i = 0; i < labelBrushes_.size(); ++i) {
+        if (kLabelIds[i] == id && labelBrushes_[i]) {
+            return reinterpret_cast<INT_PTR>(labelBrushes_[i].get());
+        }
+    }
+    return reinterpret_cast<INT_PTR>(plainBrush_.get());
+}
+
+void AboutBox::CentreOnScreen() {
+    const int x = (::GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+    const int y = (::GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+    ::MoveWindow(window(), x, y, kWidth, kHeight, TRUE);
+}
+
+INT_PTR AboutBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OnInitDialog();
+            return TRUE;
+        case WM_CTLCOLORSTATIC:
+            return OnLabelColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_SHOWWINDOW:
+            if (wParam) {
+                CentreOnScreen();
+            }
+            return FALSE;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlID != IDC_ABOUT_OK) {
+                return FALSE;
+            }
+            zvp::ui::PaintSkinButton(module_, *item, kOkSkin);
+            return TRUE;
+        }
+        case WM_LBUTTONDOWN:
+            // The whole box is its drag handle.
+            zvp::ui::DragByTopStrip(window(), lParam, kHeight);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDC_ABOUT_OK) {
+                ::ShowWindow(window(), SW_HIDE);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_DESTROY:
+            for (zvp::ui::ScopedBrush& brush : labelBrushes_) {
+                brush.reset();
+            }
+            plainBrush_.reset();
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}

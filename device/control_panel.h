@@ -1,0 +1,18 @@
+// The control panel (dialog 131): the camera's buttons, indicators and the status words shown beside the picture in the windowed views.
+//
+// Still an empty shell: start-up creates it hidden from its template so that
+// its window exists in its place; its controls and behaviour are not built yet.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/dialog.h"
+
+class ControlPanel : public zvp::ui::Dialog {
+public:
+    // Creates dialog 131 hidden, owned by `owner`; returns its window or null.
+    HWND Create(HINSTANCE module, HWND owner);
+
+protected:
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};

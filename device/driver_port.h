@@ -1,0 +1,65 @@
+// The narrow waist under CameraDevice: open a device object by name, issue
+// one of the driver's four control codes with its buffers, close. The real
+// port speaks to the camera's kernel driver; the virtual port answers the same
+// calls in-process. Handles are opaque to the caller.
+#pragma once
+
+#include <cstdint>
+
+namespace zvp {
+
+// The driver's control codes (device type 0x22, any access).
+inline constexpr uint32_t kIoctlPipeInfo = 0x222000;
+inline constexpr uint32_t kIoctlVendorRequest = 0x222059;
+inline constexpr uint32_t kIoctlResetPipe = 0x22203D;
+inline constexpr uint32_t kIoctlReadPipe = 0x22204E;
+
+inline constexpr uint32_t kPipeInfoSize = 1024;
+// Offset of the second pipe's maximum packet size in the pipe-information reply.
+inline constexpr uint32_t kPipeInfoPacketSizeOffset = 36;
+inline constexpr uint16_t kHighSpeedPacketSize = 512;
+inline constexpr uint16_t kFullSpeedPacketSize = 64;
+inline constexpr uint32_t kPicturePipe = 1;
+
+// Platform error codes the driver uses, and the call's success value.
+inline constexpr uint32_t kIoSucceeded = 1;
+inline constexpr uint32_t kErrorGenFailure = 31;  // device not functioning
+inline constexpr uint32_t kErrorDeviceNotConnected = 1167;
+inline constexpr uint32_t kErrorFileNotFound = 2;
+inline constexpr uint32_t kErrorInvalidParameter = 87;
+inline constexpr uint32_t kErrorInvalidHandle = 6;
+
+// The 10-byte input of the vendor request, little-endian on the wire.
+#pragma pack(push, 1)
+struct VendorRequestBlock {
+    uint8_t direction;    // 1: device to host
+    uint8_t requestType;  // 2: vendor
+    uint8_t recipient;    // 0: device
+    uint8_t reserved;
+    uint8_t request;
+    uint8_t filler;
+    uint16_t value;  // high half of the request argument
+    uint16_t index;  // low half of the request argument
+};
+#pragma pack(pop)
+static_assert(sizeof(VendorRequestBlock) == 10, "the driver reads exactly ten bytes");
+
+VendorRequestBlock MakeVendorRequest(uint8_t request, uint32_t argument);
+
+using PortHandle = void*;
+
+class DriverPort {
+public:
+    virtual ~DriverPort() = default;
+    // Opens "\\.\<name>"; returns null when the object does not open.
+    virtual PortHandle Open(const char* deviceName) = 0;
+    virtual void Close(PortHandle handle) = 0;
+    // Issues one control request. Returns kIoSucceeded when the driver
+    // reported success, otherwise the platform error code of the failure.
+    // May block for as long as the driver does; callers run it on a worker.
+    virtual uint32_t Control(PortHandle handle, uint32_t code, const void* input,
+                             uint32_t inputSize, void* output, uint32_t outputSize,
+                             uint32_t* bytesReturned) = 0;
+};
+
+}  // namespace zvp

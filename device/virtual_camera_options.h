@@ -1,0 +1,42 @@
+// The settings of the virtual camera, read from ZVP_VIRTUAL_CAMERA: a
+// comma-separated list such as "usb2,index=1,ready=1500,bus=40". Anything
+// the list does not know is refused with a message that names it, so a typo
+// never silently runs a different camera than the one asked for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zvp {
+
+struct VirtualCameraOptions {
+    bool highSpeed = true;
+    uint32_t index = 0;                 // device object index the camera is published under
+    std::vector<uint32_t> alsoIndices;  // further device objects of the same camera
+    uint32_t readyMs = 0;               // status word 1 reports busy until then
+    uint32_t busMBps = 40;              // read pacing in MB/s; 0 = no pacing
+    bool busGiven = false;
+
+    // Fault switches. Counts are 1-based; 0 switches the fault off.
+    uint32_t failRead = 0;         // this pipe read fails with error 31
+    uint32_t hangRead = 0;         // this pipe read never completes
+    uint32_t controlError = 0;     // vendor requests fail with this platform error
+    uint32_t controlAfter = 0;     // ... after this many succeeded
+    uint32_t controlCount = 0;     // ... for this many requests (0: for good)
+    uint32_t hangVendor = 0;       // this vendor request never completes
+    uint32_t hangVendorCount = 1;  // ... and so do the next ones, this many in all
+    uint32_t vanishAt = 0;         // at this vendor request the camera is unplugged
+    uint32_t vanishIndex = 0;      // ... and comes back under this index
+    bool vanishIndexGiven = false;
+    uint32_t absentMs = 0;       // ... after this long
+    uint32_t pipeInfoError = 0;  // the pipe-information query fails with this error
+    uint32_t watchdogMs = 0;     // a shorter request watchdog for CameraDevice (0: the default)
+};
+
+// Parses the option list. On failure returns false and describes the
+// offending item in *error; *options is then unspecified.
+bool ParseVirtualCameraOptions(const std::string& text, VirtualCameraOptions* options,
+                               std::string* error);
+
+}  // namespace zvp

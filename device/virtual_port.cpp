@@ -1,0 +1,271 @@
+#include "device/virtual_port.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "device/camera_commands.h"
+
+namespace zvp {
+namespace {
+
+constexpr char kPathPrefix[] = "\\\\.\\";
+constexpr char kBaseName[] = "ZVP4170KRA";
+constexpr uint32_t kErrorInsufficientBuffer = 122;
+
+std::string DeviceName(uint32_t index) {
+    return std::string(kBaseName) + "-" + std::to_string(index);
+}
+
+uint32_t ReadLittle32(const void* input) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(input);
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+void WriteLittle16(uint8_t* at, uint32_t value) {
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void WriteLittle32(uint8_t* at, uint32_t value) {
+    WriteLittle16(at, value);
+    WriteLittle16(at + 2, value >> 16);
+}
+
+}  // namespace
+
+MillisecondSleeper RealMillisecondSleeper() {
+    return [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+VirtualPort::VirtualPort(const VirtualCameraOptions& options, MillisecondClock clock,
+                         MillisecondSleeper sleeper)
+    : options_(options),
+      clock_(std::move(clock)),
+      sleeper_(std::move(sleeper)),
+      camera_(options.readyMs, clock_) {}
+
+VirtualPort::~VirtualPort() {
+    ReleaseHangs();
+}
+
+void VirtualPort::ReleaseHangs() {
+    hang_->released = true;
+}
+
+uint32_t VirtualPort::Hang() {
+    // Holds no lock while it waits (the caller's watchdog may kill this thread)
+    // and keeps the hang state alive by itself, so the port may go first.
+    const std::shared_ptr<HangState> hang = hang_;
+    ++hang->hung;
+    while (!hang->released) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    --hang->hung;
+    return kErrorDeviceNotConnected;
+}
+
+bool VirtualPort::PublishedLocked(const std::string& name, uint64_t now) {
+    if (unplugged_) {
+        if (now - unpluggedAtMs_ < options_.absentMs) {
+            return false;
+        }
+        unplugged_ = false;
+        replugged_ = true;
+    }
+    if (replugged_) {
+        return name == DeviceName(options_.vanishIndex);
+    }
+    if (name == DeviceName(options_.index)) {
+        return true;
+    }
+    for (uint32_t also : options_.alsoIndices) {
+        if (name == DeviceName(also)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PortHandle VirtualPort::Open(const char* devicePath) {
+    ++openAttempts_;
+    const size_t prefixLength = sizeof(kPathPrefix) - 1;
+    if (devicePath == nullptr || std::strncmp(devicePath, kPathPrefix, prefixLength) != 0) {
+        return nullptr;
+    }
+    std::lock_guard lock(mutex_);
+    if (!PublishedLocked(devicePath + prefixLength, clock_())) {
+        return nullptr;
+    }
+    const uintptr_t handle = nextHandle_;
+    nextHandle_ += 4;
+    handles_[handle] = generation_;
+    return reinterpret_cast<PortHandle>(handle);
+}
+
+void VirtualPort::Close(PortHandle handle) {
+    std::lock_guard lock(mutex_);
+    handles_.erase(reinterpret_cast<uintptr_t>(handle));
+}
+
+uint32_t VirtualPort::openHandles() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<uint32_t>(handles_.size());
+}
+
+std::vector<uint32_t> VirtualPort::commandLog() const {
+    std::lock_guard lock(mutex_);
+    return commandLog_;
+}
+
+uint32_t VirtualPort::Control(PortHandle handle, uint32_t code, const void* input,
+                              uint32_t inputSize, void* output, uint32_t outputSize,
+                              uint32_t* bytesReturned) {
+    *bytesReturned = 0;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = handles_.find(reinterpret_cast<uintptr_t>(handle));
+        if (found == handles_.end()) {
+            return kErrorInvalidHandle;
+        }
+        // A handle from before an unplug stays dead after the re-plug.
+        if (found->second != generation_ || unplugged_) {
+            return kErrorDeviceNotConnected;
+        }
+    }
+    switch (code) {
+        case kIoctlPipeInfo:
+            return PipeInfo(output, outputSize, bytesReturned);
+        case kIoctlVendorRequest:
+            return Vendor(input, inputSize, output, outputSize, bytesReturned);
+        case kIoctlResetPipe:
+            if (input == nullptr || inputSize != 4 || ReadLittle32(input) != kPicturePipe) {
+                return kErrorInvalidParameter;
+            }
+            camera_.RestartFrame();
+            return kIoSucceeded;
+        case kIoctlReadPipe:
+            return Read(input, inputSize, output, outputSize, bytesReturned);
+        default:
+            return kErrorInvalidParameter;
+    }
+}
+
+// The reply is a USB interface-information record: a 16-byte header and
+// 20-byte pipe records, each led by its 16-bit maximum packet size. Pipe 0 is
+// the interrupt pipe, pipe 1 the picture's bulk pipe whose packet size tells
+// high speed (512) from full speed (64).
+uint32_t VirtualPort::PipeInfo(void* output, uint32_t outputSize, uint32_t* bytesReturned) {
+    if (options_.pipeInfoError != 0) {
+        return options_.pipeInfoError;
+    }
+    if (output == nullptr || outputSize < kPipeInfoSize) {
+        return kErrorInsufficientBuffer;
+    }
+    uint8_t* reply = static_cast<uint8_t*>(output);
+    std::memset(reply, 0, kPipeInfoSize);
+    constexpr uint32_t kPipes = 2;
+    WriteLittle16(reply, 16 + kPipes * 20);  // record length
+    WriteLittle32(reply + 12, kPipes);
+    uint8_t* pipe = reply + 16;
+    WriteLittle16(pipe, 8);  // interrupt pipe
+    pipe[2] = 0x81;
+    pipe[3] = 1;
+    WriteLittle32(pipe + 4, 3);
+    WriteLittle32(pipe + 12, 4096);
+    pipe += 20;
+    WriteLittle16(pipe, options_.highSpeed ? kHighSpeedPacketSize : kFullSpeedPacketSize);
+    pipe[2] = 0x82;
+    WriteLittle32(pipe + 4, 2);  // bulk
+    WriteLittle32(pipe + 12, 4 * 1024 * 1024);
+    *bytesReturned = 16 + kPipes * 20;
+    return kIoSucceeded;
+}
+
+uint32_t VirtualPort::Vendor(const void* input, uint32_t inputSize, void* output,
+                             uint32_t outputSize, uint32_t* bytesReturned) {
+    if (input == nullptr || inputSize != sizeof(VendorRequestBlock) || output == nullptr ||
+        outputSize < kReplySize) {
+        return kErrorInvalidParameter;
+    }
+    const uint8_t* block = static_cast<const uint8_t*>(input);
+    if (block[0] != 1 || block[1] != 2 || block[2] != 0 || block[4] != kCameraRequest) {
+        return kErrorInvalidParameter;
+    }
+    const uint32_t number = ++vendorRequests_;
+    if (options_.hangVendor != 0 && number >= options_.hangVendor &&
+        number - options_.hangVendor < options_.hangVendorCount) {
+        return Hang();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (options_.vanishAt != 0 && number == options_.vanishAt) {
+            unplugged_ = true;
+            unpluggedAtMs_ = clock_();
+            ++generation_;
+            return kErrorDeviceNotConnected;
+        }
+    }
+    if (options_.controlError != 0 && number > options_.controlAfter &&
+        (options_.controlCount == 0 || number - options_.controlAfter <= options_.controlCount)) {
+        return options_.controlError;
+    }
+    const uint32_t command = (static_cast<uint32_t>(block[6] | (block[7] << 8)) << 16) |
+                             static_cast<uint32_t>(block[8] | (block[9] << 8));
+    {
+        std::lock_guard lock(mutex_);
+        commandLog_.push_back(command);
+    }
+    StoreReply(camera_.Execute(command), static_cast<uint8_t*>(output));
+    *bytesReturned = kReplySize;
+    return kIoSucceeded;
+}
+
+uint32_t VirtualPort::Read(const void* input, uint32_t inputSize, void* output, uint32_t outputSize,
+                           uint32_t* bytesReturned) {
+    if (input == nullptr || inputSize != 4 || ReadLittle32(input) != kPicturePipe ||
+        output == nullptr) {
+        return kErrorInvalidParameter;
+    }
+    const uint32_t number = ++reads_;
+    if (number == options_.hangRead) {
+        return Hang();
+    }
+    if (number == options_.failRead) {
+        // A broken transfer leaves the frame out of step until the pipe is reset.
+        camera_.RestartFrame();
+        return kErrorGenFailure;
+    }
+    const uint64_t started = clock_();
+    *bytesReturned = camera_.Read(static_cast<uint8_t*>(output), outputSize);
+    Pace(*bytesReturned, started);
+    return kIoSucceeded;
+}
+
+// A transfer takes as long as the bus needs for it; rendering counts against that.
+void VirtualPort::Pace(uint32_t bytes, uint64_t startedMs) {
+    if (options_.busMBps == 0) {
+        return;
+    }
+    const uint64_t busMs = static_cast<uint64_t>(bytes) / (options_.busMBps * 1000ull);
+    const uint64_t spent = clock_() - startedMs;
+    if (busMs > spent) {
+        sleeper_(static_cast<uint32_t>(busMs - spent));
+    }
+}
+
+std::unique_ptr<VirtualPort> VirtualPortFromEnvironment(const char* value, bool* useVirtual,
+                                                        std::string* error) {
+    *useVirtual = value != nullptr;
+    if (value == nullptr) {
+        return nullptr;
+    }
+    VirtualCameraOptions options;
+    if (!ParseVirtualCameraOptions(value, &options, error)) {
+        return nullptr;
+    }
+    return std::make_unique<VirtualPort>(options);
+}
+
+}  // namespace zvp

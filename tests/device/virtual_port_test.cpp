@@ -1,0 +1,187 @@
+#include "device/virtual_port.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace zvp {
+namespace {
+
+struct PortFixture {
+    uint64_t now = 0;
+    std::vector<uint32_t> sleeps;
+    VirtualPort port;
+
+    explicit PortFixture(const std::string& text)
+        : port(
+              Options(text), [this] { return now; },
+              [this](uint32_t ms) { sleeps.push_back(ms); }) {}
+
+    static VirtualCameraOptions Options(const std::string& text) {
+        VirtualCameraOptions options;
+        std::string error;
+        EXPECT_TRUE(ParseVirtualCameraOptions(text, &options, &error)) << error;
+        return options;
+    }
+
+    uint32_t Vendor(PortHandle handle, uint32_t command, uint32_t* reply) {
+        const VendorRequestBlock block = MakeVendorRequest(kCameraRequest, command);
+        uint8_t bytes[4] = {};
+        uint32_t returned = 0;
+        const uint32_t result =
+            port.Control(handle, kIoctlVendorRequest, &block, sizeof block, bytes, 4, &returned);
+        *reply = AssembleReply(bytes);
+        return result;
+    }
+    uint32_t ReadPipe(PortHandle handle, std::vector<uint8_t>* buffer, uint32_t* returned) {
+        const uint32_t pipe = kPicturePipe;
+        return port.Control(handle, kIoctlReadPipe, &pipe, 4, buffer->data(),
+                            static_cast<uint32_t>(buffer->size()), returned);
+    }
+};
+
+TEST(VirtualPort, PublishesItsDeviceObjectsOnly) {
+    PortFixture f("index=0,also=3,bus=0");
+    EXPECT_NE(f.port.Open("\\\\.\\ZVP4170KRA-0"), nullptr);
+    EXPECT_NE(f.port.Open("\\\\.\\ZVP4170KRA-3"), nullptr);
+    EXPECT_EQ(f.port.Open("\\\\.\\ZVP4170KRA-1"), nullptr);
+    EXPECT_EQ(f.port.Open("ZVP4170KRA-0"), nullptr);  // no device path prefix
+    EXPECT_EQ(f.port.Open("\\\\.\\ZVP4170KRA-00"), nullptr);
+    EXPECT_EQ(f.port.openHandles(), 2u);
+    EXPECT_EQ(f.port.openAttempts(), 5u);
+}
+
+TEST(VirtualPort, PipeInformationTellsTheBusSpeed) {
+    for (const auto& [text, packet] : {std::pair{"usb2", 512}, std::pair{"usb1", 64}}) {
+        PortFixture f(text);
+        PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+        std::vector<uint8_t> reply(kPipeInfoSize, 0xCC);
+        uint32_t returned = 0;
+        EXPECT_EQ(f.port.Control(handle, kIoctlPipeInfo, nullptr, 0, reply.data(), kPipeInfoSize,
+                                 &returned),
+                  kIoSucceeded);
+        EXPECT_EQ(reply[36] | (reply[37] << 8), packet) << text;
+        EXPECT_EQ(reply[100], 0);  // the rest of the buffer is cleared
+        EXPECT_EQ(f.port.Control(handle, kIoctlPipeInfo, nullptr, 0, reply.data(), 100, &returned),
+                  122u);
+    }
+    PortFixture failing("pipeinfoerror=31");
+    std::vector<uint8_t> reply(kPipeInfoSize);
+    uint32_t returned = 0;
+    EXPECT_EQ(failing.port.Control(failing.port.Open("\\\\.\\ZVP4170KRA-0"), kIoctlPipeInfo,
+                                   nullptr, 0, reply.data(), kPipeInfoSize, &returned),
+              31u);
+}
+
+TEST(VirtualPort, VendorRequestCarriesCommandWords) {
+    PortFixture f("bus=0");
+    PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+    uint32_t reply = 0;
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kIoSucceeded);
+    EXPECT_EQ(reply, 0x61800000u);
+    EXPECT_EQ(f.Vendor(handle, 0x00030005, &reply), kIoSucceeded);
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kIoSucceeded);
+    EXPECT_EQ(reply, 0x61800004u);
+    EXPECT_EQ(f.port.commandLog(), (std::vector<uint32_t>{0x00610000, 0x00030005, 0x00610000}));
+
+    // Malformed blocks and buffers are refused, as the driver would.
+    VendorRequestBlock block = MakeVendorRequest(kCameraRequest, 0x00610000);
+    uint8_t bytes[4];
+    uint32_t returned = 0;
+    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 9, bytes, 4, &returned), 87u);
+    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 10, bytes, 3, &returned), 87u);
+    block.direction = 0;
+    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 10, bytes, 4, &returned), 87u);
+    EXPECT_EQ(f.port.Control(handle, 0x222004, &block, 10, bytes, 4, &returned), 87u);
+    f.port.Close(handle);
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorInvalidHandle);
+}
+
+TEST(VirtualPort, ControlErrorFaultWindow) {
+    PortFixture f("ctlerror=31,ctlafter=1,ctlcount=2,bus=0");
+    PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+    uint32_t reply = 0;
+    std::vector<uint32_t> results;
+    for (int i = 0; i < 4; ++i) {
+        results.push_back(f.Vendor(handle, 0x00610000, &reply));
+    }
+    EXPECT_EQ(results, (std::vector<uint32_t>{1, 31, 31, 1}));
+}
+
+TEST(VirtualPort, ReadsAreTransfersOfTheFrameAndPacedLikeTheBus) {
+    PortFixture f("usb2");  // 40 MB/s
+    PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+    uint32_t reply = 0;
+    f.Vendor(handle, 0x00310000, &reply);  // full size
+    std::vector<uint8_t> half(1310720);
+    uint32_t returned = 0;
+    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), kIoSucceeded);
+    EXPECT_EQ(returned, 1310720u);
+    EXPECT_EQ(f.sleeps, (std::vector<uint32_t>{32}));  // 1,310,720 bytes at 40 MB/s
+
+    PortFixture slow("usb1");  // 1 MB/s
+    PortHandle slowHandle = slow.port.Open("\\\\.\\ZVP4170KRA-0");
+    std::vector<uint8_t> strip(81920);
+    EXPECT_EQ(slow.ReadPipe(slowHandle, &strip, &returned), kIoSucceeded);
+    EXPECT_EQ(slow.sleeps, (std::vector<uint32_t>{81}));
+
+    const uint32_t wrongPipe = 0;
+    EXPECT_EQ(f.port.Control(handle, kIoctlReadPipe, &wrongPipe, 4, half.data(), 100, &returned),
+              87u);
+}
+
+TEST(VirtualPort, FailingAndHangingReads) {
+    PortFixture f("failread=2,hangread=3,bus=0");
+    PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+    std::vector<uint8_t> buffer(655360);
+    uint32_t returned = 0;
+    EXPECT_EQ(f.ReadPipe(handle, &buffer, &returned), kIoSucceeded);
+    EXPECT_EQ(f.ReadPipe(handle, &buffer, &returned), kErrorGenFailure);
+    uint32_t hungResult = 0;
+    std::thread reader([&] {
+        uint32_t ignored = 0;
+        hungResult = f.ReadPipe(handle, &buffer, &ignored);
+    });
+    while (f.port.hungRequests() == 0) {
+        std::this_thread::yield();
+    }
+    f.port.ReleaseHangs();
+    reader.join();
+    EXPECT_EQ(hungResult, kErrorDeviceNotConnected);
+    EXPECT_EQ(f.port.hungRequests(), 0u);
+}
+
+TEST(VirtualPort, UnplugAndReplugUnderAnotherIndex) {
+    PortFixture f("index=0,vanish=2,reindex=5,absent=100,bus=0");
+    PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+    uint32_t reply = 0;
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kIoSucceeded);
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorDeviceNotConnected);
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorDeviceNotConnected);
+    EXPECT_EQ(f.port.Open("\\\\.\\ZVP4170KRA-5"), nullptr);  // still away
+    f.now = 100;
+    EXPECT_EQ(f.port.Open("\\\\.\\ZVP4170KRA-0"), nullptr);
+    PortHandle back = f.port.Open("\\\\.\\ZVP4170KRA-5");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(f.Vendor(back, 0x00610000, &reply), kIoSucceeded);
+    // The handle from before the unplug stays dead.
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorDeviceNotConnected);
+}
+
+TEST(VirtualPortEnvironment, UnsetMeansRealDriverAndBadValuesAreRefused) {
+    bool useVirtual = true;
+    std::string error;
+    EXPECT_EQ(VirtualPortFromEnvironment(nullptr, &useVirtual, &error), nullptr);
+    EXPECT_FALSE(useVirtual);
+    auto port = VirtualPortFromEnvironment("usb1,index=2", &useVirtual, &error);
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(useVirtual);
+    EXPECT_FALSE(port->options().highSpeed);
+    EXPECT_EQ(VirtualPortFromEnvironment("usb9", &useVirtual, &error), nullptr);
+    EXPECT_TRUE(useVirtual);
+    EXPECT_NE(error.find("usb9"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zvp
