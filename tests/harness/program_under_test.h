@@ -1,0 +1,64 @@
+// Starts the viewer (or any program) as a child process for a scenario, with
+// the environment the scenario chooses, and makes sure it never outlives the
+// test: a program still running when its ProgramUnderTest goes is terminated.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/harness/unique_handle.h"
+#include "tests/harness/wait.h"
+
+namespace zvp::harness {
+
+struct LaunchOptions {
+    // Value of ZVP_VIRTUAL_CAMERA for the child ("usb2", "usb1,ready=500", ...).
+    // Unset, the variable is removed so the program looks for the real driver.
+    std::optional<std::wstring> virtualCamera = L"usb2";
+    // Further variables, set (or replaced) in the child's environment.
+    std::vector<std::pair<std::wstring, std::wstring>> environment;
+    // Current folder of the child; empty keeps the test's own.
+    std::wstring workingDirectory;
+};
+
+// Turns the build's path of an executable into one the program can be started
+// from. Under Wine the Unix root is drive Z:, so "/a/b.exe" becomes
+// "Z:\a\b.exe"; a path that is already a Windows path is kept.
+std::wstring WindowsPathFromBuildPath(const char* buildPath);
+
+class ProgramUnderTest {
+public:
+    ProgramUnderTest() = default;
+    ~ProgramUnderTest();
+    ProgramUnderTest(const ProgramUnderTest&) = delete;
+    ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+    // Starts `executable` without arguments. Fails when a program is already
+    // started by this object or the process cannot be created.
+    bool Start(const std::wstring& executable, const LaunchOptions& options = {});
+
+    DWORD ProcessId() const { return processId_; }
+    bool IsRunning() const;
+
+    // Waits for the program to end by itself; false when it still runs.
+    bool WaitForExit(Duration timeout = kDefaultTimeout);
+    // The exit code once the program has ended; nothing while it runs.
+    std::optional<DWORD> ExitCode() const;
+
+    // Ends the program at once (exit code 0xDEAD) and waits for it to go.
+    bool Terminate();
+
+private:
+    UniqueHandle process_;
+    DWORD processId_ = 0;
+};
+
+// The calling process's environment with `options` applied, as the
+// double-NUL-terminated block that CreateProcessW takes.
+std::wstring BuildEnvironmentBlock(const LaunchOptions& options);
+
+}  // namespace zvp::harness

@@ -1,0 +1,23 @@
+// Every wait in a scenario is bounded: a scenario that meets a hung or missing
+// window fails after its time-out instead of holding the whole test run.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace zvp::harness {
+
+using Duration = std::chrono::milliseconds;
+
+// Long enough for a cold Wine start of the program and its splash wait, short
+// enough that a hung program fails its test well inside ctest's own limit.
+inline constexpr Duration kDefaultTimeout{10000};
+
+// Polls `ready` until it answers true or `timeout` has passed; returns its
+// last answer, so a condition that comes true at the deadline still counts.
+bool WaitFor(const std::function<bool()>& ready, Duration timeout = kDefaultTimeout);
+
+// Sleeps the calling thread; scenarios use it only to hold a button or a key.
+void Pause(Duration duration);
+
+}  // namespace zvp::harness

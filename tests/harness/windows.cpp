@@ -1,0 +1,120 @@
+#include "tests/harness/windows.h"
+
+namespace zvp::harness {
+
+namespace {
+
+// Longer than any title, caption or message text of the program.
+constexpr size_t kLongestText = 4096;
+
+struct Enumeration {
+    DWORD processId;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectWindowOfProcess(HWND window, LPARAM parameter) {
+    auto* enumeration = reinterpret_cast<Enumeration*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == enumeration->processId)
+        enumeration->windows.push_back(window);
+    return TRUE;
+}
+
+bool Matches(HWND window, const WindowQuery& query) {
+    if (query.visibleOnly && !IsWindowVisible(window))
+        return false;
+    if (query.title && WindowText(window) != *query.title)
+        return false;
+    if (query.className && ClassName(window) != *query.className)
+        return false;
+    if (query.controlId && GetDlgItem(window, *query.controlId) == nullptr)
+        return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows(DWORD processId) {
+    Enumeration enumeration{processId, {}};
+    EnumWindows(CollectWindowOfProcess, reinterpret_cast<LPARAM>(&enumeration));
+    return enumeration.windows;
+}
+
+HWND FindWindowOf(DWORD processId, const WindowQuery& query) {
+    for (HWND window : TopLevelWindows(processId)) {
+        if (Matches(window, query))
+            return window;
+    }
+    return nullptr;
+}
+
+HWND WaitForWindowOf(DWORD processId, const WindowQuery& query, Duration timeout) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindWindowOf(processId, query)) != nullptr; }, timeout);
+    return found;
+}
+
+bool WaitForNoWindowOf(DWORD processId, const WindowQuery& query, Duration timeout) {
+    return WaitFor([&] { return FindWindowOf(processId, query) == nullptr; }, timeout);
+}
+
+HWND Control(HWND dialog, int id) {
+    return dialog ? GetDlgItem(dialog, id) : nullptr;
+}
+
+std::wstring WindowText(HWND window) {
+    // For a window of another process GetWindowTextW reads the stored text
+    // without sending a message, so a busy program cannot block the test.
+    // (GetWindowTextLengthW would send one, hence the fixed buffer.)
+    std::wstring text(kLongestText, L'\0');
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return text;
+}
+
+std::wstring ClassName(HWND window) {
+    wchar_t name[256] = {};
+    const int length = GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    return std::wstring(name, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+bool IsShown(HWND window) {
+    return window != nullptr && IsWindowVisible(window);
+}
+
+bool IsEnabled(HWND window) {
+    for (HWND w = window; w != nullptr; w = GetAncestor(w, GA_PARENT)) {
+        if (w == GetDesktopWindow())
+            break;
+        if (!IsWindowEnabled(w))
+            return false;
+    }
+    return window != nullptr;
+}
+
+RECT ScreenRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool WaitForText(HWND window, const std::wstring& text, Duration timeout) {
+    return WaitFor([&] { return WindowText(window) == text; }, timeout);
+}
+
+bool WaitForShown(HWND window, bool shown, Duration timeout) {
+    return WaitFor([&] { return IsShown(window) == shown; }, timeout);
+}
+
+bool WaitForEnabled(HWND window, bool enabled, Duration timeout) {
+    return WaitFor([&] { return IsEnabled(window) == enabled; }, timeout);
+}
+
+bool WaitUntilIdle(HWND window, Duration timeout) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                               static_cast<UINT>(timeout.count()), &ignored) != 0;
+}
+
+}  // namespace zvp::harness

@@ -1,0 +1,62 @@
+// The fixture of whole-program scenarios: a clean start (no settings in the
+// registry), the viewer started with a chosen virtual camera, its main window
+// found, and screenshots kept under the build folder for review.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "resources/resource_ids.h"
+#include "tests/harness/harness.h"
+
+namespace zvp::harness {
+
+inline const wchar_t kSettingsKey[] = L"Software\\QMT_4170KrA";
+inline const std::wstring kHighSpeedTitle = L"ZVP View Panel - USB2.0 High Speed Mode";
+inline const std::wstring kFullSpeedTitle = L"ZVP View Panel - USB1.1 Full Speed Mode";
+
+// A cold start under Wine, the splash and the camera's ready wait (up to
+// about 10 s) come before the main window.
+inline constexpr Duration kStartTimeout{30000};
+
+inline std::wstring ViewerPath() {
+    return WindowsPathFromBuildPath(ZVP_VIEWER_PATH);
+}
+
+class ViewerScenario : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(DeleteRegistryKey(kSettingsKey)); }
+
+    // Starts the viewer; the scenario stops here if it cannot.
+    void StartViewer(const LaunchOptions& options = {}) {
+        ASSERT_TRUE(viewer_.Start(ViewerPath(), options));
+    }
+
+    // Waits for the main window (dialog 129, told by its skin background).
+    void WaitForMainWindow() {
+        main_ = WaitForWindowOf(viewer_.ProcessId(), {.controlId = IDC_MAIN_SKIN}, kStartTimeout);
+        ASSERT_NE(main_, nullptr) << "the main window did not appear";
+    }
+
+    HWND MainControl(int id) const { return Control(main_, id); }
+
+    // Saves the desktop as <build>/tests/program/screenshots/<Suite>.<Test>-<name>.bmp
+    // and returns the file's path (empty if it could not be written).
+    std::filesystem::path Screenshot(const std::wstring& name) const {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path folder = WindowsPathFromBuildPath(ZVP_SCREENSHOT_DIR);
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        const std::filesystem::path file =
+            folder / (std::filesystem::path(test->test_suite_name()).wstring() + L"." +
+                      std::filesystem::path(test->name()).wstring() + L"-" + name + L".bmp");
+        return SaveDesktopScreenshot(file) ? file : std::filesystem::path{};
+    }
+
+    ProgramUnderTest viewer_;
+    HWND main_ = nullptr;
+};
+
+}  // namespace zvp::harness
