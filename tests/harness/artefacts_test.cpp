@@ -96,6 +96,27 @@ TEST_F(ArtefactsTest, ReadsWhatTheProgramWroteToTheRegistryAndToFiles) {
     EXPECT_FALSE(WaitForFile(scratch.Path() / L"never.txt", 1, Duration{100}));
 }
 
+TEST_F(ArtefactsTest, FillsInAndAnswersTheProgramsSaveDialog) {
+    ScratchDirectory scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    StartSubject();
+    ASSERT_TRUE(Click(Child(kSubjectSave)));
+    HWND dialog = WaitForDialog(subject_.ProcessId(), kSaveDialogTitle);
+    ASSERT_NE(dialog, nullptr) << DescribeWindows(subject_.ProcessId());
+    const std::filesystem::path target = scratch.Path() / L"사진 1.txt";
+    ASSERT_TRUE(AnswerSaveDialog(dialog, target.wstring()));
+    EXPECT_TRUE(WaitForFile(target, 5));
+    EXPECT_TRUE(WaitForText(Child(kSubjectSaved), L"saved: " + target.wstring()));
+
+    // Cancelling writes nothing and leaves the program running.
+    ASSERT_TRUE(Click(Child(kSubjectSave)));
+    dialog = WaitForDialog(subject_.ProcessId(), kSaveDialogTitle);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AnswerDialog(dialog, IDCANCEL));
+    EXPECT_EQ(FilesIn(scratch.Path()).size(), 1u);
+    EXPECT_TRUE(subject_.IsRunning());
+}
+
 TEST(Registry, WritesReadsAndDeletesUnderTheCurrentUser) {
     const std::wstring key = L"Software\\ZvpHarnessRegistryTest";
     ASSERT_TRUE(DeleteRegistryKey(key));

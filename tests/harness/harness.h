@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/harness/bitmap_file.h"
+#include "tests/harness/common_dialogs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/input.h"
 #include "tests/harness/message_box.h"

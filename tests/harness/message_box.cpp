@@ -1,5 +1,6 @@
 #include "tests/harness/message_box.h"
 
+#include "tests/harness/common_dialogs.h"
 #include "tests/harness/windows.h"
 
 namespace zvp::harness {

@@ -15,7 +15,9 @@ inline constexpr int kSubjectExit = 2;
 inline constexpr int kSubjectHold = 100;
 inline constexpr int kSubjectDisabled = 101;
 inline constexpr int kSubjectHidden = 102;
+inline constexpr int kSubjectSave = 103;
 inline constexpr int kSubjectStatus = 200;
+inline constexpr int kSubjectSaved = 201;
 inline constexpr DWORD kSubjectExitCode = 7;
 inline constexpr DWORD kSubjectSecondCopyExitCode = 3;
 inline constexpr Rgb kSubjectBackground{32, 160, 96};
@@ -40,7 +42,7 @@ protected:
         ASSERT_TRUE(subject_.Start(SubjectPath(), options));
         const std::wstring camera = options.virtualCamera.value_or(L"no camera");
         window_ = WaitForWindowOf(subject_.ProcessId(), {.title = SubjectTitle(camera)});
-        ASSERT_NE(window_, nullptr);
+        ASSERT_NE(window_, nullptr) << DescribeWindows(subject_.ProcessId());
     }
 
     HWND Child(int id) const { return Control(window_, id); }

@@ -4,8 +4,10 @@
 // button that counts its pressed draws and clicks, a disabled and a hidden
 // button, thread hooks that count real keys and mouse presses, a title that
 // shows the camera variable it was given, and on Exit a registry value and a
-// file. Its counters are shown in a status line that the tests read.
+// file. Its counters are shown in a status line that the tests read. It stays
+// on top so that windows of tests running alongside never cover it.
 #include <windows.h>
+#include <commdlg.h>
 
 #include <cstdio>
 #include <string>
@@ -26,7 +28,9 @@ enum ControlId : int {
     kHold = 100,
     kDisabled = 101,
     kHidden = 102,
+    kSave = 103,
     kStatus = 200,
+    kSaved = 201,
 };
 
 struct Counters {
@@ -61,6 +65,17 @@ std::wstring Variable(const wchar_t* name) {
     return value;
 }
 
+bool WriteFileBytes(const wchar_t* path, const char* bytes, DWORD size) {
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes, size, &written, nullptr) && written == size;
+    CloseHandle(file);
+    return ok;
+}
+
 void LeaveTraces() {
     const DWORD clicks = static_cast<DWORD>(counters.clicks);
     RegSetKeyValueW(HKEY_CURRENT_USER, kRegistryKey, L"Clicks", REG_DWORD, &clicks, sizeof(clicks));
@@ -78,6 +93,24 @@ void LeaveTraces() {
     DWORD written = 0;
     WriteFile(file, bytes, sizeof(bytes) - 1, &written, nullptr);
     CloseHandle(file);
+}
+
+// Asks for a file name with the system's save dialog and writes a small file
+// there, as the viewer's Save As does.
+void SaveThroughDialog(HWND window) {
+    wchar_t path[MAX_PATH] = L"";
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof(request);
+    request.hwndOwner = window;
+    request.lpstrFilter = L"Text (*.txt)\0*.txt\0";
+    request.lpstrFile = path;
+    request.nMaxFile = MAX_PATH;
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
+    if (!GetSaveFileNameW(&request))
+        return;
+    if (!WriteFileBytes(path, "saved", 5))
+        return;
+    SetWindowTextW(GetDlgItem(window, kSaved), (std::wstring(L"saved: ") + path).c_str());
 }
 
 LRESULT CALLBACK KeyboardHook(int code, WPARAM key, LPARAM data) {
@@ -131,7 +164,9 @@ void CreateControls(HWND window, HINSTANCE instance) {
          {140, 20, 220, 60}},
         {L"BUTTON", L"Hidden", BS_PUSHBUTTON, kHidden, {240, 20, 320, 60}},
         {L"BUTTON", L"Exit", BS_PUSHBUTTON | WS_VISIBLE, kExit, {340, 20, 420, 60}},
+        {L"BUTTON", L"Save", BS_PUSHBUTTON | WS_VISIBLE, kSave, {440, 20, 520, 60}},
         {L"STATIC", L"", SS_LEFT | WS_VISIBLE, kStatus, {20, 80, 580, 100}},
+        {L"STATIC", L"", SS_LEFT | WS_VISIBLE, kSaved, {20, 110, 580, 130}},
     };
     for (const Child& child : children) {
         CreateWindowExW(0, child.className, child.text, WS_CHILD | child.style, child.at.left,
@@ -156,6 +191,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (LOWORD(wParam) == kHold) {
                 ++counters.clicks;
                 ShowCounters();
+            } else if (LOWORD(wParam) == kSave) {
+                SaveThroughDialog(window);
             } else if (LOWORD(wParam) == kExit) {
                 LeaveTraces();
                 DestroyWindow(window);
@@ -195,8 +232,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     const std::wstring camera = Variable(L"ZVP_VIRTUAL_CAMERA");
     const std::wstring title = L"Harness Subject - " + (camera.empty() ? L"no camera" : camera);
-    mainWindow = CreateWindowExW(0, kClassName, title.c_str(), WS_POPUP | WS_BORDER, 100, 100, 600,
-                                 400, nullptr, nullptr, instance, nullptr);
+    mainWindow = CreateWindowExW(WS_EX_TOPMOST, kClassName, title.c_str(), WS_POPUP | WS_BORDER,
+                                 100, 100, 600, 400, nullptr, nullptr, instance, nullptr);
     CreateControls(mainWindow, instance);
     ShowCounters();
     keyboardHook = SetWindowsHookExW(WH_KEYBOARD, KeyboardHook, nullptr, GetCurrentThreadId());

@@ -59,6 +59,15 @@ bool WaitForNoWindowOf(DWORD processId, const WindowQuery& query, Duration timeo
     return WaitFor([&] { return FindWindowOf(processId, query) == nullptr; }, timeout);
 }
 
+std::wstring DescribeWindows(DWORD processId) {
+    std::wstring description;
+    for (HWND window : TopLevelWindows(processId)) {
+        description += ClassName(window) + L" \"" + WindowText(window) + L"\" " +
+                       (IsWindowVisible(window) ? L"shown" : L"hidden") + L"\n";
+    }
+    return description.empty() ? L"(no windows)\n" : description;
+}
+
 HWND Control(HWND dialog, int id) {
     return dialog ? GetDlgItem(dialog, id) : nullptr;
 }

@@ -32,6 +32,10 @@ HWND WaitForWindowOf(DWORD processId, const WindowQuery& query, Duration timeout
 bool WaitForNoWindowOf(DWORD processId, const WindowQuery& query,
                        Duration timeout = kDefaultTimeout);
 
+// One line per top-level window of the process (class, title, shown or
+// hidden), for the failure message of a scenario that did not find its window.
+std::wstring DescribeWindows(DWORD processId);
+
 // The control `id` of a dialog; nullptr when it has none.
 HWND Control(HWND dialog, int id);
 

@@ -37,7 +37,8 @@ protected:
     // Waits for the main window (dialog 129, told by its skin background).
     void WaitForMainWindow() {
         main_ = WaitForWindowOf(viewer_.ProcessId(), {.controlId = IDC_MAIN_SKIN}, kStartTimeout);
-        ASSERT_NE(main_, nullptr) << "the main window did not appear";
+        ASSERT_NE(main_, nullptr) << "the main window did not appear; windows:\n"
+                                  << DescribeWindows(viewer_.ProcessId());
     }
 
     HWND MainControl(int id) const { return Control(main_, id); }
