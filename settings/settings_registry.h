@@ -1,0 +1,69 @@
+// The viewer's settings key in the registry: first-run creation, reading with
+// per-value fallback to the first-run defaults, and saving. Every key handle
+// is closed by its holder on every path.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "settings/settings_values.h"
+
+namespace zvp {
+
+// Where the settings live. The program uses HKEY_CURRENT_USER and
+// kSettingsKeyPath; tests point it at a key of their own.
+struct SettingsLocation {
+    HKEY root = HKEY_CURRENT_USER;
+    const wchar_t* subkey = kSettingsKeyPath;
+};
+
+class RegistryKey {
+public:
+    RegistryKey() = default;
+    ~RegistryKey() { Close(); }
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+
+    // Opens an existing key with full access. Returns the system's result.
+    LONG Open(const SettingsLocation& location);
+    // Opens the key with full access, creating it when it does not exist.
+    LONG CreateOrOpen(const SettingsLocation& location);
+    void Close();
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+enum class SettingsLoad {
+    kLoaded,        // the key existed; values read (missing ones defaulted)
+    kCreated,       // first run: the key was created and the defaults written
+    kCreateFailed,  // first run, but the key could not be created
+};
+
+// Start-up: on the first run creates the key and writes QuickCap, DelayTime,
+// AlwaysFull, SafeMode and Version in that order; otherwise reads the four
+// settings. `settings` always ends up holding usable values.
+SettingsLoad LoadSettings(const SettingsLocation& location, const Settings& defaults,
+                          Settings& settings);
+
+// Reads the four settings from an open key. A value that is missing, of the
+// wrong type or longer than its buffer takes its value from `defaults`.
+Settings ReadSettings(HKEY key, const Settings& defaults);
+
+// Opens (or creates) the key and reads the settings; when the key cannot be
+// opened every setting takes its default.
+Settings ReadSettings(const SettingsLocation& location, const Settings& defaults);
+
+// Writes QuickCap, DelayTime, AlwaysFull and SafeMode in that order. Returns
+// false, having written nothing, when the key cannot be opened or created.
+bool SaveSettings(const SettingsLocation& location, const Settings& settings);
+
+// Full path of the running executable ("" if the system refuses).
+std::wstring ExecutablePath();
+
+// The first-run values for this program.
+Settings DefaultSettings();
+
+}  // namespace zvp
