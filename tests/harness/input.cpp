@@ -171,6 +171,7 @@ bool BringToFront(HWND window, Duration timeout) {
 bool PressKeys(HWND window, std::initializer_list<WORD> keys, Duration timeout) {
     if (!BringToFront(window, timeout))
         return false;
+    const HWND top = GetAncestor(window, GA_ROOT);
     std::vector<INPUT> down;
     for (WORD key : keys)
         down.push_back(KeyInput(key, false));
@@ -178,10 +179,15 @@ bool PressKeys(HWND window, std::initializer_list<WORD> keys, Duration timeout) 
     for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
         up.push_back(KeyInput(*key, true));
     }
+    // Keys go to whatever window is in front when they are sent. Another test
+    // may bring up a window at any moment, so the presses count only if the
+    // target was in front before and after them; they are not repeated, since
+    // the program may have had them already.
     if (!SendInputs(down))
         return false;
+    const bool stayedInFront = GetForegroundWindow() == top;
     Pause(kInputGap);
-    return SendInputs(up);
+    return SendInputs(up) && stayedInFront;
 }
 
 }  // namespace zvp::harness
