@@ -1,4 +1,5 @@
-// The control panel (dialog 131): the camera's buttons, indicators and the status words shown beside the picture in the windowed views.
+// The control panel (dialog 131): the camera's buttons, indicators and the status words shown
+// beside the picture in the windowed views.
 //
 // Still an empty shell: start-up creates it hidden from its template so that
 // its window exists in its place; its controls and behaviour are not built yet.

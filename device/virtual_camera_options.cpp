@@ -1,6 +1,7 @@
 #include "device/virtual_camera_options.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <string_view>
 
 namespace zvp {
@@ -15,6 +16,15 @@ bool ParseNumber(std::string_view text, uint32_t* value) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, *value, 10);
     return ec == std::errc() && ptr == end;
+}
+
+// Built by appending: GCC 12 at -O3 warns falsely on chains of string +.
+std::string Describe(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (std::string_view piece : pieces) {
+        text.append(piece);
+    }
+    return text;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -62,7 +72,7 @@ bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string
     }
     const size_t equals = item.find('=');
     if (equals == std::string_view::npos) {
-        *error = "unknown option \"" + std::string(item) + "\"";
+        *error = Describe({"unknown option \"", item, "\""});
         return false;
     }
     const std::string_view name = Trim(item.substr(0, equals));
@@ -70,8 +80,7 @@ bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string
     uint32_t number = 0;
     if (name == "also") {
         if (!ParseNumber(value, &number) || number > kHighestDeviceIndex) {
-            *error =
-                "\"also\" needs a device index from 0 to 31, not \"" + std::string(value) + "\"";
+            *error = Describe({"\"also\" needs a device index from 0 to 31, not \"", value, "\""});
             return false;
         }
         options->alsoIndices.push_back(number);
@@ -82,9 +91,8 @@ bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string
             continue;
         }
         if (!ParseNumber(value, &number) || number < option.lowest || number > option.highest) {
-            *error = "\"" + std::string(name) + "\" needs a number from " +
-                     std::to_string(option.lowest) + " to " + std::to_string(option.highest) +
-                     ", not \"" + std::string(value) + "\"";
+            *error = Describe({"\"", name, "\" needs a number from ", std::to_string(option.lowest),
+                               " to ", std::to_string(option.highest), ", not \"", value, "\""});
             return false;
         }
         options->*option.field = number;
@@ -96,7 +104,7 @@ bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string
         }
         return true;
     }
-    *error = "unknown option \"" + std::string(name) + "\"";
+    *error = Describe({"unknown option \"", name, "\""});
     return false;
 }
 
@@ -111,7 +119,7 @@ bool ParseVirtualCameraOptions(const std::string& text, VirtualCameraOptions* op
         const std::string_view item = Trim(rest.substr(0, comma));
         // An empty list selects the default camera; an empty item inside one is a typo.
         if (item.empty() && !(comma == std::string_view::npos && Trim(text).empty())) {
-            *error = "empty item in the option list \"" + text + "\"";
+            *error = Describe({"empty item in the option list \"", text, "\""});
             return false;
         }
         if (!item.empty() && !ParseItem(item, options, error)) {

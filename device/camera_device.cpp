@@ -1,0 +1,353 @@
+#include "device/camera_device.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace zvp {
+namespace {
+
+constexpr char kIndexedNameFormat[] = "ZVP4170KRA-%d";
+constexpr char kPathPrefix[] = "\\\\.\\";
+// How long a terminated worker may take to be gone before its request
+// record (on the caller's stack) is given up.
+constexpr DWORD kTerminationWaitMs = 5000;
+
+struct WorkerArgs {
+    IoRequest* request;
+    DriverPort* port;
+};
+
+DWORD WINAPI RequestWorker(void* param) {
+    const WorkerArgs* args = static_cast<const WorkerArgs*>(param);
+    IoRequest* request = args->request;
+    uint32_t returned = 0;
+    request->result =
+        args->port->Control(request->device, request->code, request->input, request->inputSize,
+                            request->output, request->outputSize, &returned);
+    request->bytesReturned = returned;
+    if (request->completion) {
+        SetEvent(request->completion);
+    }
+    return 0;
+}
+
+int MapVendorResult(DWORD result) {
+    switch (result) {
+        case kIoSucceeded:
+            return 0;
+        case kErrorGenFailure:
+            return 1;
+        case kErrorDeviceNotConnected:
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+}  // namespace
+
+CameraDevice::CameraDevice() : CameraDevice(MakeWin32DriverPort(), kWatchdogMs) {}
+
+CameraDevice::CameraDevice(std::unique_ptr<DriverPort> port, DWORD watchdogMs)
+    : port_(std::move(port)), watchdogMs_(watchdogMs), sleep_([](DWORD ms) { Sleep(ms); }) {
+    InitializeCriticalSection(&workersLock_);
+}
+
+CameraDevice::~CameraDevice() {
+    if (stream_) {
+        port_->Close(stream_);
+        stream_ = nullptr;
+    }
+    EnterCriticalSection(&workersLock_);
+    for (HANDLE& worker : workers_) {
+        if (!worker) {
+            continue;
+        }
+        DWORD exitCode = 0;
+        if (GetExitCodeThread(worker, &exitCode) && exitCode == STILL_ACTIVE) {
+            TerminateThread(worker, STILL_ACTIVE);
+            // The port goes with this object: let the worker be gone first.
+            WaitForSingleObject(worker, kTerminationWaitMs);
+        }
+        CloseHandle(worker);
+        worker = nullptr;
+    }
+    LeaveCriticalSection(&workersLock_);
+    DeleteCriticalSection(&workersLock_);
+}
+
+void CameraDevice::UsePort(std::unique_ptr<DriverPort> port) {
+    port_ = std::move(port);
+}
+
+HANDLE CameraDevice::OpenName(const char* name) {
+    char path[64];
+    const int length = std::snprintf(path, sizeof path, "%s%s", kPathPrefix, name);
+    if (length < 0 || length >= static_cast<int>(sizeof path)) {
+        return nullptr;
+    }
+    return port_->Open(path);
+}
+
+bool CameraDevice::ProbeName(const char* name) {
+    HANDLE probe = OpenName(name);
+    if (!probe) {
+        return false;
+    }
+    port_->Close(probe);
+    std::snprintf(deviceName_, sizeof deviceName_, "%s", name);
+    return true;
+}
+
+int CameraDevice::FindDevice() {
+    for (int index = 0; index <= kHighestIndex; ++index) {
+        char name[64];
+        std::snprintf(name, sizeof name, kIndexedNameFormat, index);
+        if (ProbeName(name)) {
+            found_ = 1;
+            return 1;
+        }
+    }
+    found_ = 0;
+    return 0;
+}
+
+int CameraDevice::FindDeviceByBaseName(const char* baseName) {
+    found_ = 0;
+    for (int index = 0; index <= kHighestIndex; ++index) {
+        char name[64];
+        const int length = std::snprintf(name, sizeof name, "%s-%d", baseName, index);
+        if (length < 0 || length >= static_cast<int>(sizeof name)) {
+            continue;  // a base this long names nothing the driver publishes
+        }
+        // No early stop: the highest index that opens wins.
+        if (ProbeName(name)) {
+            found_ = 1;
+        }
+    }
+    return found_;
+}
+
+HANDLE CameraDevice::OpenStream() {
+    if (!found_) {
+        return nullptr;
+    }
+    if (stream_) {
+        port_->Close(stream_);
+        stream_ = nullptr;
+    }
+    stream_ = OpenName(deviceName_);
+    return stream_;
+}
+
+void CameraDevice::CloseStream(bool closeIt) {
+    if (closeIt && stream_) {
+        port_->Close(stream_);
+    }
+    stream_ = nullptr;
+}
+
+bool CameraDevice::RecordWorker(Slot slot, HANDLE worker) {
+    EnterCriticalSection(&workersLock_);
+    HANDLE& held = workers_[static_cast<int>(slot)];
+    const bool recorded = held == nullptr;
+    if (recorded) {
+        held = worker;
+    }
+    LeaveCriticalSection(&workersLock_);
+    return recorded;
+}
+
+// Clears the worker's slot and closes its handle, unless destruction took
+// the slot first (it then closes the handle itself).
+void CameraDevice::ForgetWorker(Slot slot, HANDLE worker, bool recorded) {
+    bool close = !recorded;
+    EnterCriticalSection(&workersLock_);
+    HANDLE& held = workers_[static_cast<int>(slot)];
+    if (recorded && held == worker) {
+        held = nullptr;
+        close = true;
+    }
+    LeaveCriticalSection(&workersLock_);
+    if (close) {
+        CloseHandle(worker);
+    }
+}
+
+CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* input,
+                                        DWORD inputSize, void* output, DWORD outputSize,
+                                        int priority, Slot slot, DWORD* result) {
+    HANDLE completion = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!completion) {
+        return Outcome::TimedOut;
+    }
+    IoRequest request{device, code, input, inputSize, output, outputSize, 0, completion, 0};
+    WorkerArgs args{&request, port_.get()};
+    HANDLE worker = CreateThread(nullptr, 0, RequestWorker, &args, CREATE_SUSPENDED, nullptr);
+    if (!worker) {
+        CloseHandle(completion);
+        return Outcome::TimedOut;
+    }
+    const bool recorded = RecordWorker(slot, worker);
+    SetThreadPriority(worker, priority);
+    ResumeThread(worker);
+
+    if (WaitForSingleObject(completion, watchdogMs_) != WAIT_OBJECT_0) {
+        CloseHandle(completion);
+        DWORD exitCode = 0;
+        GetExitCodeThread(worker, &exitCode);
+        TerminateThread(worker, exitCode);
+        // Termination is asynchronous; the request record it writes lives on
+        // this stack, so wait for the thread to be gone before returning.
+        WaitForSingleObject(worker, kTerminationWaitMs);
+        ForgetWorker(slot, worker, recorded);
+        return Outcome::TimedOut;
+    }
+    ForgetWorker(slot, worker, recorded);
+    CloseHandle(completion);
+    *result = request.result;
+    return Outcome::Completed;
+}
+
+const uint8_t* CameraDevice::QueryPipeInfo() {
+    if (!found_) {
+        return nullptr;
+    }
+    std::memset(pipeInfo_, 0, sizeof pipeInfo_);
+    HANDLE device = OpenName(deviceName_);
+    if (!device) {
+        return nullptr;
+    }
+    DWORD result = 0;
+    if (Run(device, kIoctlPipeInfo, nullptr, 0, pipeInfo_, sizeof pipeInfo_, THREAD_PRIORITY_LOWEST,
+            Slot::Other, &result) == Outcome::TimedOut) {
+        return nullptr;  // the device handle is abandoned with the hung request
+    }
+    port_->Close(device);
+    return pipeInfo_;
+}
+
+int CameraDevice::QueryUsbSpeed() {
+    speed_ = -1;
+    if (!found_) {
+        return -1;
+    }
+    const uint8_t* reply = QueryPipeInfo();
+    if (reply) {
+        const uint16_t packetSize = static_cast<uint16_t>(
+            reply[kPipeInfoPacketSizeOffset] | (reply[kPipeInfoPacketSizeOffset + 1] << 8));
+        speed_ = packetSize == kHighSpeedPacketSize ? 1 : 0;
+    }
+    return speed_;
+}
+
+int CameraDevice::VendorOnHandle(HANDLE device, uint8_t request, uint32_t argument, void* reply,
+                                 DWORD replySize, Outcome* outcome) {
+    const VendorRequestBlock block = MakeVendorRequest(request, argument);
+    DWORD result = 0;
+    *outcome = Run(device, kIoctlVendorRequest, &block, sizeof block, reply, replySize,
+                   THREAD_PRIORITY_HIGHEST, Slot::Other, &result);
+    if (*outcome == Outcome::TimedOut) {
+        return -1;  // the device handle is abandoned with the hung request
+    }
+    port_->Close(device);
+    return static_cast<int>(result);
+}
+
+int CameraDevice::SendVendorRequest(uint8_t request, uint32_t argument, void* reply,
+                                    DWORD replySize) {
+    if (!found_) {
+        return -1;
+    }
+    HANDLE device = OpenName(deviceName_);
+    if (!device) {
+        return -1;
+    }
+    Outcome outcome;
+    const int result = VendorOnHandle(device, request, argument, reply, replySize, &outcome);
+    return outcome == Outcome::TimedOut ? -1 : MapVendorResult(static_cast<DWORD>(result));
+}
+
+int CameraDevice::SendVendorRequestRetrying(uint8_t request, uint32_t argument, void* reply,
+                                            DWORD replySize) {
+    int attempts = 0;
+    int timeouts = 0;
+    int running = 0;
+    while (timeouts < kMaxTimeouts) {
+        HANDLE device = nullptr;
+        if (found_) {
+            device = OpenName(deviceName_);
+            if (!device) {
+                found_ = 0;
+                running = -1;
+                sleep_(kRetrySleepMs);
+            }
+        } else {
+            sleep_(kRetrySleepMs);
+            if (FindDevice()) {
+                device = OpenName(deviceName_);
+                if (!device) {
+                    found_ = 0;
+                }
+            }
+            if (!device) {
+                running = -1;
+            }
+        }
+        if (device) {
+            Outcome outcome;
+            const int result =
+                VendorOnHandle(device, request, argument, reply, replySize, &outcome);
+            if (outcome == Outcome::TimedOut) {
+                ++timeouts;
+                running = -1;
+            } else if (result == static_cast<int>(kIoSucceeded)) {
+                return 0;
+            } else if (result == static_cast<int>(kErrorGenFailure) ||
+                       result == static_cast<int>(kErrorDeviceNotConnected)) {
+                running = -1;  // retried at once, without a sleep
+            } else {
+                return -1;
+            }
+        }
+        if (++attempts >= kAttempts) {
+            break;
+        }
+    }
+    return running;
+}
+
+int CameraDevice::ResetPipe(uint32_t pipe) {
+    if (!found_) {
+        return -1;
+    }
+    SetLastError(ERROR_SUCCESS);
+    HANDLE device = OpenName(deviceName_);
+    if (!device) {
+        const DWORD error = GetLastError();
+        return error != ERROR_SUCCESS ? static_cast<int>(error) : ERROR_FILE_NOT_FOUND;
+    }
+    DWORD result = 0;
+    if (Run(device, kIoctlResetPipe, &pipe, sizeof pipe, nullptr, 0, THREAD_PRIORITY_LOWEST,
+            Slot::Other, &result) == Outcome::TimedOut) {
+        return -1;
+    }
+    port_->Close(device);
+    // A reset the driver refused is not a reset: pass its error on.
+    return result == kIoSucceeded ? 0 : static_cast<int>(result);
+}
+
+int CameraDevice::ReadPipe(uint32_t pipe, void* buffer, DWORD size) {
+    HANDLE stream = stream_;
+    if (!stream) {
+        return -1;
+    }
+    DWORD result = 0;
+    if (Run(stream, kIoctlReadPipe, &pipe, sizeof pipe, buffer, size, THREAD_PRIORITY_HIGHEST,
+            Slot::Read, &result) == Outcome::TimedOut) {
+        return -1;
+    }
+    return result == kIoSucceeded ? 0 : 1;
+}
+
+}  // namespace zvp

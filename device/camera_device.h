@@ -1,0 +1,104 @@
+// CameraDevice: the only way the program reaches the camera. It finds the
+// camera's device object, opens it, and issues the driver's four control
+// requests. Every request runs on a short-lived worker thread of its own
+// while the caller waits with a watchdog, so a hung driver call blocks its
+// caller for one watchdog period at most; the hung worker is terminated,
+// never joined. No operation shows a message: results are plain integers
+// (-1 not found / not opened / timed out, 0 success, small driver error classes).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "device/driver_port.h"
+
+namespace zvp {
+
+// What a calling thread hands its worker. It lives on the caller's stack for
+// the duration of one request; every field is 32 bits wide on the target.
+struct IoRequest {
+    HANDLE device;
+    DWORD code;
+    const void* input;
+    DWORD inputSize;
+    void* output;
+    DWORD outputSize;
+    DWORD bytesReturned;
+    HANDLE completion;  // auto-reset, signalled by the worker when done; may be null
+    DWORD result;       // 1 on success, else the platform's error code
+};
+#if !defined(_WIN64)
+static_assert(sizeof(IoRequest) == 36, "nine 32-bit fields");
+#endif
+
+class CameraDevice {
+public:
+    static constexpr DWORD kWatchdogMs = 60000;
+    static constexpr int kHighestIndex = 31;
+    static constexpr int kAttempts = 5;
+    static constexpr int kMaxTimeouts = 3;
+    static constexpr DWORD kRetrySleepMs = 50;
+
+    // Starts on the real driver; start-up may swap in another port first.
+    CameraDevice();
+    CameraDevice(std::unique_ptr<DriverPort> port, DWORD watchdogMs);
+    // Closes the stream handle and terminates workers still in flight.
+    virtual ~CameraDevice();
+    CameraDevice(const CameraDevice&) = delete;
+    CameraDevice& operator=(const CameraDevice&) = delete;
+
+    // Set-up before the first request (start-up, tests).
+    void UsePort(std::unique_ptr<DriverPort> port);
+    void SetWatchdogMs(DWORD watchdogMs) { watchdogMs_ = watchdogMs; }
+    void SetSleeper(std::function<void(DWORD)> sleeper) { sleep_ = std::move(sleeper); }
+
+    int FindDevice();
+    int FindDeviceByBaseName(const char* baseName);
+    HANDLE OpenStream();
+    void CloseStream(bool closeIt);
+    const uint8_t* QueryPipeInfo();
+    int QueryUsbSpeed();
+    int SendVendorRequest(uint8_t request, uint32_t argument, void* reply, DWORD replySize);
+    int SendVendorRequestRetrying(uint8_t request, uint32_t argument, void* reply, DWORD replySize);
+    int ResetPipe(uint32_t pipe);
+    int ReadPipe(uint32_t pipe, void* buffer, DWORD size);
+
+    const char* deviceName() const { return deviceName_; }
+    bool found() const { return found_ != 0; }
+    int speed() const { return speed_; }
+    HANDLE streamHandle() const { return stream_; }
+    DriverPort& port() { return *port_; }
+
+private:
+    enum class Slot { Read, Other };
+    enum class Outcome { Completed, TimedOut };
+
+    HANDLE OpenName(const char* name);
+    bool ProbeName(const char* name);
+    Outcome Run(HANDLE device, DWORD code, const void* input, DWORD inputSize, void* output,
+                DWORD outputSize, int priority, Slot slot, DWORD* result);
+    int VendorOnHandle(HANDLE device, uint8_t request, uint32_t argument, void* reply,
+                       DWORD replySize, Outcome* outcome);
+    bool RecordWorker(Slot slot, HANDLE worker);
+    void ForgetWorker(Slot slot, HANDLE worker, bool recorded);
+
+    char deviceName_[64] = {};
+    uint8_t pipeInfo_[kPipeInfoSize] = {};
+    volatile LONG found_ = 0;
+    volatile LONG speed_ = -1;
+    HANDLE volatile stream_ = nullptr;
+    HANDLE workers_[2] = {};
+    CRITICAL_SECTION workersLock_;
+
+    std::unique_ptr<DriverPort> port_;
+    DWORD watchdogMs_ = kWatchdogMs;
+    std::function<void(DWORD)> sleep_;
+};
+
+// The driver port on the real camera driver: CreateFileW and DeviceIoControl.
+std::unique_ptr<DriverPort> MakeWin32DriverPort();
+
+}  // namespace zvp
