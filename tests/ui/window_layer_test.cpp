@@ -38,6 +38,7 @@ protected:
         messages.push_back(message);
         if (message == WM_INITDIALOG) {
             windowAtInit = window();
+            ::SetWindowTextW(window(), L"Dialog under test");
             return TRUE;
         }
         if (message == WM_COMMAND) {
@@ -94,7 +95,7 @@ TEST(Dialog, ModalRunReturnsTheEndResult) {
     // The command is queued before the modal loop starts and ends it.
     std::thread poster([] {
         for (int i = 0; i < 500; ++i) {
-            HWND found = ::FindWindowW(nullptr, L"Option");
+            HWND found = ::FindWindowW(nullptr, L"Dialog under test");
             if (found != nullptr) {
                 ::PostMessageW(found, WM_COMMAND, IDC_OPT_OK, 0);
                 return;
