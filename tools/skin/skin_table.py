@@ -150,7 +150,7 @@ MAIN_WINDOW = [
 
 MINI_PANEL = [
     ("title", 19, [((16, 1, 104, 18), "Mini Control")]),
-    ("group", (1, 42, 104, 102), "IMAGE"),
+    ("rule", 42, 4, 101),
 ]
 
 DIP_PANEL = [
@@ -234,25 +234,25 @@ def recording_panel(lang):
     return [
         ("title", 22, [((20, 1, 222, 21), title)]),
         *camera_groups(zoom, iris, auto, lamp),
-        ("group", (3, 238, 239, 496), settings),
-        ("plate", (6, 246, 236, 492)),
+        ("group", (3, 238, 239, 498), settings),
+        ("plate", (6, 246, 236, 495)),
         label(12, 254, rate, 86),
         ("field", (101, 253, 126, 266)),
         label(168, 254, per_sec, 64),
-        label(28, 275, limits, 110),
-        label(28, 294, time, 70),
+        label(31, 275, limits, 107),
+        label(31, 294, time, 68),
         ("field", (101, 293, 126, 306)),
         label(168, 294, minutes, 64),
         ("rule", 332, 10, 232),
         label(12, 336, compression, 200, 10),
-        label(28, 353, none, 100),
-        label(28, 373, high, 128),
-        label(28, 393, low, 118),
+        label(31, 353, none, 97),
+        label(31, 373, high, 125),
+        label(31, 393, low, 115),
         ("rule", 416, 10, 232),
         label(12, 421, stamp, 200, 10),
-        label(28, 441, local_time, 158),
-        label(28, 461, caption, 169),
-        ("group", (3, 506, 239, 572), status),
+        label(31, 441, local_time, 155),
+        label(31, 461, caption, 166),
+        ("group", (3, 508, 239, 572), status),
         ("plate", (22, 524, 114, 552)),
         ("group", (3, 584, 239, 641), generate),
     ]
