@@ -89,6 +89,37 @@ TEST(Dialog, ModelessDialogsEachGetTheirOwnMessages) {
     ::DestroyWindow(b);
 }
 
+// The main window creates the modeless panels during its own initialisation.
+class OpeningDialog : public RecordingDialog {
+public:
+    RecordingDialog inner;
+    HWND innerWindow = nullptr;
+
+protected:
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_INITDIALOG) {
+            innerWindow =
+                inner.CreateModeless(::GetModuleHandleW(nullptr), IDD_MINI_PANEL, window());
+        }
+        return RecordingDialog::OnMessage(message, wParam, lParam);
+    }
+};
+
+TEST(Dialog, DialogsCreatedDuringInitialisationGetTheirOwnObjects) {
+    OpeningDialog outer;
+    HWND window = outer.CreateModeless(Module(), IDD_CONTROL_PANEL, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(outer.innerWindow, nullptr);
+    EXPECT_EQ(outer.window(), window);
+    EXPECT_EQ(outer.inner.window(), outer.innerWindow);
+    EXPECT_EQ(::GetWindow(outer.innerWindow, GW_OWNER), window);
+    ::SendMessageW(outer.innerWindow, WM_COMMAND, IDC_MINI_CAPTURE, 0);
+    EXPECT_TRUE(outer.commands.empty());
+    EXPECT_EQ(outer.inner.commands.size(), 1u);
+    ::DestroyWindow(window);  // destroys the owned panel too
+    EXPECT_EQ(outer.inner.window(), nullptr);
+}
+
 TEST(Dialog, ModalRunReturnsTheEndResult) {
     RecordingDialog dialog;
     dialog.endModalWith = 42;
