@@ -1,0 +1,113 @@
+#include "recording/convert_object.h"
+
+#include <algorithm>
+
+namespace zvp::recording {
+namespace {
+
+// Two threads halve the encoding time on the machines this runs on; more
+// gain little for one 640 x 512 stream and would take cores from live video.
+int ChooseEncoderThreads(int requested) {
+    if (requested > 0) {
+        return requested;
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 2u));
+}
+
+}  // namespace
+
+ConvertObject::ConvertObject(ConvertOptions options) : options_(options) {}
+
+ConvertObject::~ConvertObject() {
+    if (writerThread_.joinable()) {
+        StopConvert();
+    }
+}
+
+MediaStatus ConvertObject::GetVideoCompressors(CompressorCollection** collection) {
+    if (collection == nullptr) {
+        return kMediaInvalidArgument;
+    }
+    if (writerThread_.joinable()) {
+        return kMediaWrongState;
+    }
+    *collection = &compressors_;
+    return kMediaOk;
+}
+
+MediaStatus ConvertObject::SetSourceObject(std::shared_ptr<SampleSource> source) {
+    if (!source || !source->Type()) {
+        return kMediaInvalidArgument;
+    }
+    if (writerThread_.joinable()) {
+        return kMediaWrongState;
+    }
+    source_ = std::move(source);
+    return kMediaOk;
+}
+
+MediaStatus ConvertObject::SetTargetFile(const std::filesystem::path& path) {
+    if (path.empty()) {
+        return kMediaInvalidArgument;
+    }
+    if (writerThread_.joinable()) {
+        return kMediaWrongState;
+    }
+    target_ = path;
+    return kMediaOk;
+}
+
+MediaStatus ConvertObject::StartConvert() {
+    if (writerThread_.joinable() || !source_ || target_.empty()) {
+        return kMediaWrongState;
+    }
+    const std::optional<MediaType> type = source_->Type();
+    if (!type) {
+        return kMediaWrongState;
+    }
+    AviStreamSettings settings;
+    settings.frameRate = type->FrameRate();
+    settings.compressor = compressors_.Selected();
+    settings.encoderThreads = ChooseEncoderThreads(options_.encoderThreads);
+    settings.fileSizeLimit = options_.fileSizeLimit;
+    const MediaStatus opened = AviFileWriter::Open(target_, settings, &writer_);
+    if (MediaFailed(opened)) {
+        return opened;
+    }
+    writerStatus_ = kMediaOk;
+    framesWritten_ = 0;
+    source_->Open();
+    writerThread_ = std::thread([this] { WriteSamples(); });
+    return kMediaOk;
+}
+
+void ConvertObject::WriteSamples() {
+    MediaSample* sample = nullptr;
+    while (source_->TakeNext(&sample)) {
+        const MediaStatus written = writer_->WriteFrame(sample->Data(), sample->StartTime());
+        source_->Recycle(sample);
+        if (MediaFailed(written)) {
+            writerStatus_ = written;
+            source_->Fail();
+            break;
+        }
+        ++framesWritten_;
+    }
+    const MediaStatus finished = writer_->Finish();
+    if (!MediaFailed(writerStatus_)) {
+        writerStatus_ = finished;
+    }
+}
+
+MediaStatus ConvertObject::StopConvert() {
+    if (!writerThread_.joinable()) {
+        return kMediaWrongState;
+    }
+    source_->Close();
+    writerThread_.join();
+    writer_.reset();
+    return writerStatus_;
+}
+
+}  // namespace zvp::recording

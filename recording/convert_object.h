@@ -1,0 +1,58 @@
+// Writes the samples of a sample source into an AVI file on a writer thread of
+// its own, with the compressor chosen in its collection (or none). The
+// recorder sets it up, starts it, feeds the source and stops it; a write that
+// fails (disk full, file too large) makes the source refuse further buffers.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "recording/avi_file_writer.h"
+#include "recording/compressor_collection.h"
+#include "recording/media_status.h"
+#include "recording/sample_source.h"
+
+namespace zvp::recording {
+
+struct ConvertOptions {
+    // Encoder threads; 0 chooses from the processor count.
+    int encoderThreads = 0;
+    // The file may not grow past this size, as on a nearly full volume.
+    std::uint64_t fileSizeLimit = FileSink::kNoSizeLimit;
+};
+
+class ConvertObject {
+public:
+    explicit ConvertObject(ConvertOptions options = {});
+    // A conversion still running is stopped and its file closed.
+    ~ConvertObject();
+    ConvertObject(const ConvertObject&) = delete;
+    ConvertObject& operator=(const ConvertObject&) = delete;
+
+    MediaStatus GetVideoCompressors(CompressorCollection** collection);
+    MediaStatus SetSourceObject(std::shared_ptr<SampleSource> source);
+    MediaStatus SetTargetFile(const std::filesystem::path& path);
+    // Creates the file and starts the writer thread.
+    MediaStatus StartConvert();
+    // Waits for the writer to write what was delivered and closes the file.
+    MediaStatus StopConvert();
+
+    std::int64_t FramesWritten() const { return framesWritten_.load(); }
+
+private:
+    void WriteSamples();
+
+    ConvertOptions options_;
+    CompressorCollection compressors_;
+    std::shared_ptr<SampleSource> source_;
+    std::filesystem::path target_;
+    std::unique_ptr<AviFileWriter> writer_;
+    std::thread writerThread_;
+    MediaStatus writerStatus_ = kMediaOk;
+    std::atomic<std::int64_t> framesWritten_ = 0;
+};
+
+}  // namespace zvp::recording

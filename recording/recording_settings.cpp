@@ -1,0 +1,85 @@
+#include "recording/recording_settings.h"
+
+#include <cstdio>
+
+#include "recording/compressor_collection.h"
+
+namespace zvp::recording {
+namespace {
+
+// Kilobytes per minute measured at 15 and at 10 frames per second, scaled
+// linearly by the rate.
+constexpr double kOneFifteenth = 1.0 / 15;
+constexpr double kHighQualityKBPerMinuteAt15 = 13312;
+constexpr double kHighQualityKBPerMinuteAt10 = 6932;
+constexpr double kLowQualityKBPerMinuteAt15 = 1740;
+constexpr double kLowQualityKBPerMinuteAt10 = 1331;
+constexpr double kUncompressedKBPerMinuteAt15 = 865075;
+
+std::string FormatEstimate(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+std::int32_t StepFrameRate(std::int32_t frameRate, bool up) {
+    if (up) {
+        return frameRate < kMaxFrameRate ? frameRate + 1 : frameRate;
+    }
+    return frameRate > kMinFrameRate ? frameRate - 1 : frameRate;
+}
+
+std::uint32_t StepLimitMinutes(std::uint32_t limitMinutes, bool up) {
+    if (up) {
+        return limitMinutes < kMaxLimitMinutes ? limitMinutes + 1 : limitMinutes;
+    }
+    return limitMinutes > kMinLimitMinutes ? limitMinutes - 1 : limitMinutes;
+}
+
+std::uint32_t LimitMinutesForCompression(std::uint8_t compressionCode) {
+    return compressionCode == kNoCompression ? 3 : 60;
+}
+
+const char* CompressorNameFor(std::uint8_t compressionCode) {
+    switch (compressionCode) {
+        case kMpeg4HighQuality:
+            return kXvidCompressorName;
+        case kMpeg4LowQuality:
+            return kDiv3CompressorName;
+        default:
+            return nullptr;
+    }
+}
+
+SizeEstimate EstimateSize(std::uint8_t compressionCode, std::int32_t frameRate,
+                          std::uint32_t limitMinutes) {
+    const double rate = frameRate;
+    const double minutes = limitMinutes;
+    const bool fast = frameRate > 10;
+    SizeEstimate estimate;
+    switch (compressionCode) {
+        case kMpeg4HighQuality:
+            estimate.kilobytes = fast ? rate * kOneFifteenth * minutes * kHighQualityKBPerMinuteAt15
+                                      : rate * 0.1 * minutes * kHighQualityKBPerMinuteAt10;
+            break;
+        case kMpeg4LowQuality:
+            estimate.kilobytes = fast ? rate * kOneFifteenth * minutes * kLowQualityKBPerMinuteAt15
+                                      : rate * 0.1 * minutes * kLowQualityKBPerMinuteAt10;
+            break;
+        default:
+            estimate.kilobytes = rate * kOneFifteenth * minutes * kUncompressedKBPerMinuteAt15;
+            break;
+    }
+    estimate.storedKB = static_cast<std::uint64_t>(estimate.kilobytes);
+    if (compressionCode == kMpeg4HighQuality || compressionCode == kMpeg4LowQuality) {
+        estimate.text = FormatEstimate("예상 용량 : %.2f Mbyte", estimate.kilobytes * 0.0009765625);
+    } else {
+        estimate.text =
+            FormatEstimate("예상 용량 : %.2f Gbyte", estimate.kilobytes * 9.5367431640625e-07);
+    }
+    return estimate;
+}
+
+}  // namespace zvp::recording
