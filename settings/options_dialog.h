@@ -1,18 +1,55 @@
-// The Options dialog (dialog 134): the four settings kept in the registry.
-//
-// Still an empty shell: start-up creates it hidden from its template so that
-// its window exists in its place; its controls and behaviour are not built yet.
+// The Options dialog (dialog 134): shows and edits the four settings kept in
+// the registry. Created hidden at start-up, when it loads the settings into
+// the application object (creating the key on the first run); shown by the
+// main window's "Op." button, when it re-reads them; OK saves and hides,
+// Cancel only hides.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
+#include "app/process_objects.h"
+#include "app/viewer_app.h"
+#include "settings/settings_registry.h"
 #include "ui/dialog.h"
+#include "ui/win32_handles.h"
 
 class OptionsDialog : public zvp::ui::Dialog {
 public:
-    // Creates dialog 134 hidden, owned by `owner`; returns its window or null.
+    // Shows the folder browser owned by `owner`; true with the chosen
+    // file-system folder in `folder`, false when nothing was chosen.
+    using FolderChooser = std::function<bool(HWND owner, std::wstring& folder)>;
+
+    explicit OptionsDialog(ViewerApp& app = TheApp(),
+                           zvp::SettingsLocation location = zvp::SettingsLocation(),
+                           FolderChooser chooseFolder = BrowseForQuickSaveFolder);
+
+    // Creates dialog 134 hidden, owned by `owner`, which loads the settings
+    // into the application object; returns its window or null.
     HWND Create(HINSTANCE module, HWND owner);
+
+    // The platform's folder browser, rooted at the desktop, file-system
+    // folders only, with the Quick Save title.
+    static bool BrowseForQuickSaveFolder(HWND owner, std::wstring& folder);
 
 protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnInitDialog();
+    void OnShown();
+    void OnOk();
+    void OnChangeFolder();
+    void OnLeftButtonDown(LPARAM lParam);
+    void ShowSettings(const zvp::Settings& settings);
+    void ShowDelaySeconds(uint32_t seconds);
+    void Toggle(int checkBoxId);
+
+    ViewerApp& app_;
+    zvp::SettingsLocation location_;
+    FolderChooser chooseFolder_;
+    HINSTANCE module_ = nullptr;
+    zvp::ui::ScopedBrush labelBrush_;
 };

@@ -4,8 +4,6 @@ namespace zvp {
 
 namespace {
 
-constexpr int kDragStripHeight = 22;
-
 struct LabelArea {
     int left, right, top, bottom;  // inclusive
     bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
@@ -16,7 +14,7 @@ constexpr LabelArea kSafeModeLabel = {35, 334, 300, 320};
 }  // namespace
 
 OptionsClick ClassifyOptionsClick(int x, int y, bool highSpeed) {
-    if (y < kDragStripHeight) {
+    if (y < kOptionsDragStrip) {
         return OptionsClick::kMoveWindow;
     }
     if (kAlwaysFullLabel.Contains(x, y)) {

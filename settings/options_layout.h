@@ -5,60 +5,40 @@
 
 #include <cstdint>
 
+#include "resources/resource_ids.h"
+#include "ui/pixel_rect.h"
+#include "ui/skin_choice.h"
+
 namespace zvp {
 
 inline constexpr int kOptionsWidth = 410;
 inline constexpr int kOptionsHeight = 366;
 
-// Control ids of dialog template 134.
-enum OptionsControl : int {
-    kOptionsSkinKorean = 1021,
-    kOptionsSkinEnglish = 1022,
-    kOptionsOk = 1023,
-    kOptionsCancel = 1024,
-    kOptionsSafeGreyKorean = 1030,
-    kOptionsSafeGreyEnglish = 1031,
-    kOptionsFolderText = 2154,
-    kOptionsChange = 2155,
-    kOptionsAlwaysFull = 2156,
-    kOptionsDelayTrackbar = 2157,
-    kOptionsDelayText = 2158,
-    kOptionsSafeMode = 2164,
+inline constexpr ui::ControlPlacement kOptionsPlacements[] = {
+    {IDC_OPT_SKIN_KOREAN, {0, 0, 410, 366}},
+    {IDC_OPT_SKIN_ENGLISH, {0, 0, 410, 366}},
+    {IDC_OPT_FOLDER, {32, 61, 350, 54}},
+    {IDC_OPT_CHANGE, {320, 124, 60, 26}},
+    {IDC_OPT_DELAY, {32, 198, 205, 22}},
+    {IDC_OPT_DELAY_VALUE, {276, 206, 38, 18}},
+    {IDC_OPT_ALWAYS_FULL, {18, 262, 15, 15}},
+    {IDC_OPT_SAFE_MODE, {18, 303, 15, 15}},
+    {IDC_OPT_SAFE_GREY_KOREAN, {37, 302, 300, 15}},
+    {IDC_OPT_SAFE_GREY_ENGLISH, {37, 302, 300, 15}},
+    {IDC_OPT_OK, {268, 330, 60, 26}},
+    {IDC_OPT_CANCEL, {332, 330, 60, 26}},
 };
 
-struct ControlPlacement {
-    int id;
-    int x, y, width, height;  // client pixels
-};
-
-inline constexpr ControlPlacement kOptionsPlacements[] = {
-    {kOptionsSkinKorean, 0, 0, 410, 366},
-    {kOptionsSkinEnglish, 0, 0, 410, 366},
-    {kOptionsFolderText, 32, 61, 350, 54},
-    {kOptionsChange, 320, 124, 60, 26},
-    {kOptionsDelayTrackbar, 32, 198, 205, 22},
-    {kOptionsDelayText, 276, 206, 38, 18},
-    {kOptionsAlwaysFull, 18, 262, 15, 15},
-    {kOptionsSafeMode, 18, 303, 15, 15},
-    {kOptionsSafeGreyKorean, 37, 302, 300, 15},
-    {kOptionsSafeGreyEnglish, 37, 302, 300, 15},
-    {kOptionsOk, 268, 330, 60, 26},
-    {kOptionsCancel, 332, 330, 60, 26},
-};
-
-// Skin bitmaps of the owner-drawn buttons (normal, pressed).
-struct ButtonSkin {
-    int id;
-    int normalBitmap;
-    int pressedBitmap;
-};
-inline constexpr ButtonSkin kOptionsButtonSkins[] = {
-    {kOptionsOk, 507, 506},
-    {kOptionsCancel, 508, 509},
-    {kOptionsChange, 504, 505},
+inline constexpr ui::SkinButton kOptionsButtons[] = {
+    {IDC_OPT_OK, {.normal = IDB_OK, .pressed = IDB_OK_PRESSED}},
+    {IDC_OPT_CANCEL, {.normal = IDB_OPT_CANCEL, .pressed = IDB_OPT_CANCEL_PRESSED}},
+    {IDC_OPT_CHANGE, {.normal = IDB_OPT_CHANGE, .pressed = IDB_OPT_CHANGE_PRESSED}},
 };
 
 inline constexpr int kOptionsTrackbarMax = 30;  // seconds
+
+// A press above this line moves the borderless dialog.
+inline constexpr int kOptionsDragStrip = 22;
 
 // What a left-button press at a client point does.
 enum class OptionsClick {
