@@ -48,9 +48,15 @@ bool Consistent(const Picture& picture) {
 
 }  // namespace
 
-Rgb Picture::At(int x, int y) const {
+void PrintTo(const Rgb& colour, std::ostream* out) {
+    *out << '(' << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue} << ')';
+}
+
+std::optional<Rgb> Picture::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height || !Consistent(*this))
+        return std::nullopt;
     const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3;
-    return {bgr[at + 2], bgr[at + 1], bgr[at]};
+    return Rgb{bgr[at + 2], bgr[at + 1], bgr[at]};
 }
 
 size_t Picture::DistinctColours() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace zvp::harness {
@@ -17,6 +18,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// Lets test failures show a colour as (r, g, b).
+void PrintTo(const Rgb& colour, std::ostream* out);
+
 // A picture held top row first, three bytes per pixel in blue, green, red
 // order (the order of a 24-bit DIB), rows packed without padding.
 struct Picture {
@@ -24,7 +28,8 @@ struct Picture {
     int height = 0;
     std::vector<uint8_t> bgr;
 
-    Rgb At(int x, int y) const;
+    // The pixel at (x, y) from the top left; nothing outside the picture.
+    std::optional<Rgb> At(int x, int y) const;
     // How many different colours the picture holds; a blank capture has one.
     size_t DistinctColours() const;
 };

@@ -59,6 +59,8 @@ TEST(DecodeBmp, ReadsBackWhatWasWrittenInBothRowOrders) {
     EXPECT_EQ(read->At(0, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(read->At(2, 1), (Rgb{128, 128, 128}));
     EXPECT_EQ(read->DistinctColours(), 6u);
+    EXPECT_EQ(read->At(3, 0), std::nullopt);
+    EXPECT_EQ(read->At(0, -1), std::nullopt);
 
     // The same file stored top row first: negative height, rows swapped.
     Write32(bytes, 22, static_cast<uint32_t>(-2));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -50,9 +51,11 @@ protected:
         const std::filesystem::path folder = WindowsPathFromBuildPath(ZVP_SCREENSHOT_DIR);
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
-        const std::filesystem::path file =
-            folder / (std::filesystem::path(test->test_suite_name()).wstring() + L"." +
-                      std::filesystem::path(test->name()).wstring() + L"-" + name + L".bmp");
+        // Parameterised tests have slashes in their names.
+        std::wstring stem = std::filesystem::path(test->test_suite_name()).wstring() + L"." +
+                            std::filesystem::path(test->name()).wstring() + L"-" + name;
+        std::replace(stem.begin(), stem.end(), L'/', L'_');
+        const std::filesystem::path file = folder / (stem + L".bmp");
         return SaveDesktopScreenshot(file) ? file : std::filesystem::path{};
     }
 
