@@ -54,6 +54,31 @@ TEST_F(PaintedSubjectTest, WindowScreenshotShowsTheWindowAndItsPressedButton) {
     EXPECT_TRUE(WaitFor([&] { return CentreColour(hold) == kSubjectButtonUp; }));
 }
 
+TEST_F(PaintedSubjectTest, ScreenWatchSeesAButtonRepaintAndAStillArea) {
+    HWND hold = Child(kSubjectHold);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(hold, &client));
+    const RECT buttonArea = ScreenRectOfClientArea(hold, client);
+    EXPECT_EQ(buttonArea.left, ScreenRect(hold).left);
+    EXPECT_EQ(buttonArea.bottom - buttonArea.top, client.bottom);
+
+    // A client rectangle of the window: the part of the background below the
+    // status lines, which nothing repaints.
+    const RECT still = ScreenRectOfClientArea(window_, {20, 200, 300, 300});
+    const ScreenWatch stillWatch(still);
+    const ScreenWatch buttonWatch(buttonArea);
+    EXPECT_FALSE(buttonWatch.WaitForChange(Duration{100}));
+    {
+        ButtonPress press(hold);
+        ASSERT_TRUE(press.Pressed());
+        EXPECT_TRUE(buttonWatch.WaitForChange());
+    }
+    EXPECT_TRUE(stillWatch.StaysUnchanged(Duration{200}));
+    // Released, the button looks as it did when the watch began.
+    EXPECT_TRUE(WaitFor([&] { return CentreColour(hold) == kSubjectButtonUp; }));
+    EXPECT_TRUE(buttonWatch.StaysUnchanged(Duration{100}));
+}
+
 TEST_F(PaintedSubjectTest, DesktopScreenshotIsWrittenAsABmpOfTheScreen) {
     ScratchDirectory scratch;
     ASSERT_FALSE(scratch.Path().empty());

@@ -143,6 +143,27 @@ std::optional<Rgb> ScreenColourAt(POINT screen) {
     return pixel->At(0, 0);
 }
 
+RECT ScreenRectOfClientArea(HWND window, RECT client) {
+    POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+    MapWindowPoints(window, nullptr, corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+ScreenWatch::ScreenWatch(RECT area) : area_(area), before_(CaptureScreenArea(area)) {}
+
+bool ScreenWatch::Differs() const {
+    const std::optional<Picture> now = CaptureScreenArea(area_);
+    return before_ && now && now->bgr != before_->bgr;
+}
+
+bool ScreenWatch::WaitForChange(Duration timeout) const {
+    return WaitFor([&] { return Differs(); }, timeout);
+}
+
+bool ScreenWatch::StaysUnchanged(Duration period) const {
+    return before_ && !WaitFor([&] { return Differs(); }, period);
+}
+
 bool SaveDesktopScreenshot(const std::filesystem::path& path) {
     const std::optional<Picture> picture = CaptureDesktop();
     return picture && WriteBmpFile(path, *picture);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tests/harness/bitmap_file.h"
+#include "tests/harness/wait.h"
 
 namespace zvp::harness {
 
@@ -22,6 +23,30 @@ std::optional<Picture> CaptureWindow(HWND window);
 // The colour of one screen pixel; scenarios poll it with WaitFor until a
 // window has painted what they expect.
 std::optional<Rgb> ScreenColourAt(POINT screen);
+
+// Where a rectangle of a window's client area (the live picture at (45, 46)
+// in the main window, say) lies on the screen.
+RECT ScreenRectOfClientArea(HWND window, RECT client);
+
+// Watches a screen area from the moment it is made: whether what it shows
+// changes (live video runs, a button repaints) or holds still (a frozen
+// picture). Made before the action, so a quick change is not missed.
+class ScreenWatch {
+public:
+    explicit ScreenWatch(RECT area);
+
+    // True once the area differs from what it showed when the watch was made.
+    bool WaitForChange(Duration timeout = kDefaultTimeout) const;
+    // True if the area still shows the same after `period`, looking
+    // throughout; false at the first difference.
+    bool StaysUnchanged(Duration period) const;
+
+private:
+    bool Differs() const;
+
+    RECT area_;
+    std::optional<Picture> before_;
+};
 
 bool SaveDesktopScreenshot(const std::filesystem::path& path);
 bool SaveWindowScreenshot(HWND window, const std::filesystem::path& path);
