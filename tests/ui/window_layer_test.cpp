@@ -4,6 +4,9 @@
 // are placed in pixels and coded messages reach the user (or a capture).
 #include <windows.h>
 
+#include <commdlg.h>
+#include <winspool.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -319,6 +322,52 @@ TEST(Templates, SkinButtonsAreOwnerDrawnAndTheSkinLiesBeneath) {
     EXPECT_EQ(::GetWindow(::GetWindow(window, GW_CHILD), GW_HWNDLAST),
               ::GetDlgItem(window, IDC_CP_SKIN));
     ::DestroyWindow(window);
+}
+
+// The common page setup dialog accepts template 135 as its own: the dialog
+// fills the standard controls and the viewer's controls are there beside them.
+// It needs a printer; without one (no CUPS printer in the Wine prefix) it is skipped.
+struct PageSetupSeen {
+    bool initialised = false;
+    bool viewerControls = false;
+    wchar_t title[64] = {};
+};
+PageSetupSeen pageSetupSeen;
+
+UINT_PTR CALLBACK ClosePageSetup(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        pageSetupSeen.initialised = true;
+        pageSetupSeen.viewerControls = ::GetDlgItem(dialog, IDC_PS_FIT) != nullptr &&
+                                       ::GetDlgItem(dialog, IDC_PS_POSITION9) != nullptr &&
+                                       ::GetDlgItem(dialog, 1155) != nullptr;
+        ::GetWindowTextW(dialog, pageSetupSeen.title, 64);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    return 0;
+}
+
+TEST(Templates, PageSetupRunsWithTheViewersTemplate) {
+    // Wine ignores PSD_NOWARNING and would wait on its "No default printer"
+    // box, so ask first.
+    wchar_t printer[256] = {};
+    DWORD length = 256;
+    if (!::GetDefaultPrinterW(printer, &length)) {
+        GTEST_SKIP() << "no printer installed";
+    }
+    PAGESETUPDLGW setup{};
+    setup.lStructSize = sizeof setup;
+    setup.Flags =
+        PSD_INHUNDREDTHSOFMILLIMETERS | PSD_ENABLEPAGESETUPHOOK | PSD_ENABLEPAGESETUPTEMPLATE;
+    setup.hInstance = Module();
+    setup.lpfnPageSetupHook = &ClosePageSetup;
+    setup.lpPageSetupTemplateName = MAKEINTRESOURCEW(IDD_PAGE_SETUP);
+    BOOL accepted = ::PageSetupDlgW(&setup);
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(pageSetupSeen.initialised);
+    EXPECT_TRUE(pageSetupSeen.viewerControls);
+    EXPECT_STREQ(pageSetupSeen.title, L"ZVP Print Page Setup");
+    ::GlobalFree(setup.hDevMode);
+    ::GlobalFree(setup.hDevNames);
 }
 
 // ---- bitmaps ----
