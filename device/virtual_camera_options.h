@@ -2,6 +2,25 @@
 // comma-separated list such as "usb2,index=1,ready=1500,bus=40". Anything
 // the list does not know is refused with a message that names it, so a typo
 // never silently runs a different camera than the one asked for.
+//
+//   usb2 | usb1        bus speed the pipe information reports (default usb2)
+//   index=N            device object index, 0-31 (default 0)
+//   also=N             a further device object of the same camera (repeatable)
+//   ready=MS           status word 1 reports busy for this long after start
+//   bus=MBPS           read pacing; 0 = none (default 40 at usb2, 1 at usb1)
+// Fault switches (counts start at 1):
+//   failread=K         pipe read K fails with error 31
+//   hangread=K         pipe read K never completes
+//   ctlerror=E         vendor requests fail with platform error E ...
+//   ctlafter=N         ... once N requests have gone through ...
+//   ctlcount=N         ... for N requests (default: for good)
+//   hangvendor=K       vendor request K never completes ...
+//   hangvendorcount=N  ... nor do the N-1 after it
+//   vanish=K           vendor request K unplugs the camera ...
+//   reindex=N          ... which comes back as device N (default index+1) ...
+//   absent=MS          ... this long afterwards (default at once)
+//   pipeinfoerror=E    the pipe-information query fails with error E
+//   watchdog=MS        CameraDevice's request watchdog (default 60000)
 #pragma once
 
 #include <cstdint>
