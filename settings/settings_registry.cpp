@@ -22,17 +22,24 @@ void WriteNumber(HKEY key, const wchar_t* name, uint32_t value) {
     RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data));
 }
 
+// Leaves `text` untouched unless the result is ERROR_SUCCESS. RegGetValueW
+// terminates the string and fails with ERROR_MORE_DATA when the text and its
+// terminator do not fit the folder buffer.
+LONG ReadFolderText(HKEY key, const wchar_t* name, std::wstring& text) {
+    std::array<wchar_t, kFolderCapacity> buffer{};
+    DWORD bytes = sizeof(buffer);
+    const LONG result =
+        RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, buffer.data(), &bytes);
+    if (result == ERROR_SUCCESS) {
+        text.assign(buffer.data());
+    }
+    return result;
+}
+
 // The readers leave `text` or `value` untouched when the value is missing,
 // of another type or does not fit its buffer.
 void ReadString(HKEY key, const wchar_t* name, std::wstring& text) {
-    std::array<wchar_t, kFolderCapacity> buffer{};
-    DWORD bytes = sizeof(buffer);
-    // RegGetValueW terminates the string and fails with ERROR_MORE_DATA when
-    // the text and its terminator do not fit.
-    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, buffer.data(), &bytes) ==
-        ERROR_SUCCESS) {
-        text.assign(buffer.data());
-    }
+    ReadFolderText(key, name, text);
 }
 
 void ReadNumber(HKEY key, const wchar_t* name, uint32_t& value) {
@@ -111,6 +118,21 @@ Settings ReadSettings(const SettingsLocation& location, const Settings& defaults
         return defaults;
     }
     return ReadSettings(key.get(), defaults);
+}
+
+FolderRead ReadQuickSaveFolder(const SettingsLocation& location, std::wstring& folder) {
+    RegistryKey key;
+    if (key.CreateOrOpen(location) != ERROR_SUCCESS) {
+        return FolderRead::kMissing;
+    }
+    switch (ReadFolderText(key.get(), kQuickCapValue, folder)) {
+        case ERROR_SUCCESS:
+            return FolderRead::kRead;
+        case ERROR_MORE_DATA:
+            return FolderRead::kTooLong;
+        default:
+            return FolderRead::kMissing;
+    }
 }
 
 bool SaveSettings(const SettingsLocation& location, const Settings& settings) {

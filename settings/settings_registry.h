@@ -56,6 +56,15 @@ Settings ReadSettings(HKEY key, const Settings& defaults);
 // opened every setting takes its default.
 Settings ReadSettings(const SettingsLocation& location, const Settings& defaults);
 
+enum class FolderRead {
+    kRead,     // `folder` holds the stored folder
+    kMissing,  // absent, of another type, or the key cannot be opened
+    kTooLong,  // longer than a folder buffer holds: unusable, not to be cut
+};
+// Reads the Quick Save folder alone (opening or creating the key), as Quick
+// Save does at every save.
+FolderRead ReadQuickSaveFolder(const SettingsLocation& location, std::wstring& folder);
+
 // Writes QuickCap, DelayTime, AlwaysFull and SafeMode in that order. Returns
 // false, having written nothing, when the key cannot be opened or created.
 bool SaveSettings(const SettingsLocation& location, const Settings& settings);

@@ -141,6 +141,34 @@ TEST(ReadSettings, AFolderWithoutTerminatorIsReadWhole) {
     EXPECT_EQ(ReadSettings(key.location(), kDefaults).quickCap, folder);
 }
 
+TEST(ReadQuickSaveFolder, TellsMissingFromTooLong) {
+    const struct {
+        const char* what;
+        bool store;
+        std::wstring folder;
+        FolderRead expected;
+    } cases[] = {
+        {"stored", true, L"K:\\Quick", FolderRead::kRead},
+        {"longest that fits", true, std::wstring(kFolderCapacity - 1, L'q'), FolderRead::kRead},
+        {"one too long", true, std::wstring(kFolderCapacity, L'q'), FolderRead::kTooLong},
+        {"absent", false, L"", FolderRead::kMissing},
+    };
+    for (const auto& c : cases) {
+        RegistryTestKey key;
+        key.PutNumber(L"DelayTime", 1000);
+        if (c.store) {
+            key.PutString(L"QuickCap", c.folder);
+        }
+        std::wstring folder = L"untouched";
+        EXPECT_EQ(ReadQuickSaveFolder(key.location(), folder), c.expected) << c.what;
+        EXPECT_EQ(folder, c.expected == FolderRead::kRead ? c.folder : L"untouched") << c.what;
+    }
+    RegistryTestKey wrongType;
+    wrongType.PutNumber(L"QuickCap", 5);
+    std::wstring folder;
+    EXPECT_EQ(ReadQuickSaveFolder(wrongType.location(), folder), FolderRead::kMissing);
+}
+
 TEST(SaveSettings, WritesTheFourValuesAndKeepsVersion) {
     RegistryTestKey key;
     Settings loaded{};
