@@ -16,6 +16,16 @@ constexpr double kLowQualityKBPerMinuteAt15 = 1740;
 constexpr double kLowQualityKBPerMinuteAt10 = 1331;
 constexpr double kUncompressedKBPerMinuteAt15 = 865075;
 
+// rate x factor x minutes x perMinute, each product rounded to a double. The
+// 32-bit build computes on the x87 unit, whose wider intermediates would turn
+// 15 x (1/15) into a hair under 1 and lose a kilobyte to the truncation.
+double Estimate(double rate, double factor, double minutes, double perMinute) {
+    volatile double product = rate * factor;
+    product = product * minutes;
+    product = product * perMinute;
+    return product;
+}
+
 std::string FormatEstimate(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -61,15 +71,18 @@ SizeEstimate EstimateSize(std::uint8_t compressionCode, std::int32_t frameRate,
     SizeEstimate estimate;
     switch (compressionCode) {
         case kMpeg4HighQuality:
-            estimate.kilobytes = fast ? rate * kOneFifteenth * minutes * kHighQualityKBPerMinuteAt15
-                                      : rate * 0.1 * minutes * kHighQualityKBPerMinuteAt10;
+            estimate.kilobytes =
+                fast ? Estimate(rate, kOneFifteenth, minutes, kHighQualityKBPerMinuteAt15)
+                     : Estimate(rate, 0.1, minutes, kHighQualityKBPerMinuteAt10);
             break;
         case kMpeg4LowQuality:
-            estimate.kilobytes = fast ? rate * kOneFifteenth * minutes * kLowQualityKBPerMinuteAt15
-                                      : rate * 0.1 * minutes * kLowQualityKBPerMinuteAt10;
+            estimate.kilobytes =
+                fast ? Estimate(rate, kOneFifteenth, minutes, kLowQualityKBPerMinuteAt15)
+                     : Estimate(rate, 0.1, minutes, kLowQualityKBPerMinuteAt10);
             break;
         default:
-            estimate.kilobytes = rate * kOneFifteenth * minutes * kUncompressedKBPerMinuteAt15;
+            estimate.kilobytes =
+                Estimate(rate, kOneFifteenth, minutes, kUncompressedKBPerMinuteAt15);
             break;
     }
     estimate.storedKB = static_cast<std::uint64_t>(estimate.kilobytes);

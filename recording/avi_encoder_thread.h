@@ -1,0 +1,44 @@
+// The recorder thread: for one recording it sets up the media layer for the
+// settings in ViewerApp's recording block, then once per pacing tick copies
+// the newest painted picture, stamps it with the date, time and caption the
+// user asked for, and hands it to the file; it closes the file when recording
+// is switched off. Every failure ends the recording with its coded message.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "recording/convert_object.h"
+#include "recording/recorder_messages.h"
+
+class ViewerApp;
+
+// What the recorder needs from the rest of the program. The program uses the
+// defaults; tests shorten the time limit, cap the file size, capture the
+// messages or make one step fail.
+struct RecorderEnvironment {
+    // The recording-ended operation, called after a failure.
+    std::function<void(ViewerApp&)> recordingEnded;
+    // Milliseconds in one minute of the capture time limit.
+    UINT limitMinuteMs = 60'000;
+    zvp::recording::ConvertOptions convertOptions;
+    // A step to fail as if its call had failed.
+    RecorderStep failAt = RecorderStep::kNone;
+};
+
+// The program's environment: recording ended through the operation the
+// application core installed with SetRecordingEndedOperation.
+RecorderEnvironment ProgramRecorderEnvironment();
+void SetRecordingEndedOperation(void (*operation)(ViewerApp&));
+
+// What a recording ended by failure needs at the least when no operation is
+// installed: recording off, the panel's timers 1 and 2 and the pacing event
+// killed, the thread handle closed.
+void EndRecordingAfterFailure(ViewerApp& app);
+
+// Runs one recording for app; returns 0.
+DWORD RunAviEncoder(ViewerApp& app, const RecorderEnvironment& environment);
+
+// The thread routine; its parameter is ignored (started with null).
+DWORD WINAPI AviEncoderThread(LPVOID);

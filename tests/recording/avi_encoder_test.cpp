@@ -1,0 +1,390 @@
+// The recorder thread in-process, on an application object of the test's own
+// with a synthetic painted picture: whole recordings, the stamp, the time
+// limit, a stop before the first picture, a full disk and the failure of each
+// step with its message.
+#include "recording/avi_encoder_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <oleauto.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/viewer_app.h"
+#include "recording/pacing_timer.h"
+#include "recording/recording_settings.h"
+#include "recording/video_format.h"
+#include "tests/recording/avi_summary.h"
+#include "tests/recording/test_picture.h"
+#include "ui/message_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zvp::recording::kRecordFrameBytes;
+using zvp::recording::testing::AviSummary;
+using zvp::recording::testing::MakeTestPicture;
+using zvp::recording::testing::ReadAviSummary;
+
+// Stops a recording the way the program's stop request does.
+void RequestStop(ViewerApp& app) {
+    app.recordingOn = 0;
+    KillTimer(app.recordWindow, 1);
+    KillTimer(app.recordWindow, 2);
+    if (app.pacingTimer) {
+        app.pacingTimer->Kill();
+    }
+    SetEvent(app.frameEvent);
+}
+
+ViewerApp* timerTarget = nullptr;
+
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == 1 && timerTarget != nullptr && timerTarget->recordingOn) {
+        RequestStop(*timerTarget);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class AviEncoderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        directory = fs::temp_directory_path() / ("zvp_encoder_" + std::string(info->name()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        WNDCLASSW type{};
+        type.lpfnWndProc = PanelProc;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"ZvpRecorderTestPanel";
+        RegisterClassW(&type);
+        app.recordWindow = CreateWindowW(L"ZvpRecorderTestPanel", L"", 0, 0, 0, 10, 10,
+                                         HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        timerTarget = &app;
+        environment.recordingEnded = [this](ViewerApp& ended) {
+            ++recordingEndedCalls;
+            ended.recordingOn = 0;
+        };
+    }
+    void TearDown() override {
+        painting = false;
+        if (painter.joinable()) {
+            painter.join();
+        }
+        timerTarget = nullptr;
+        DestroyWindow(app.recordWindow);
+        if (!HasFailure()) {
+            fs::remove_all(directory);
+        }
+    }
+
+    void Start(const fs::path& file) {
+        SysFreeString(app.outputFileName);
+        app.outputFileName = SysAllocString(file.wstring().c_str());
+        app.recordingOn = 1;
+        app.recordFrame = nullptr;
+        app.frameEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        app.finishedEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        thread = std::thread([this] {
+            SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+            RunAviEncoder(app, environment);
+        });
+    }
+
+    // Publishes test pictures the way the painters do, at about 25 a second.
+    void StartPainting() {
+        painting = true;
+        painter = std::thread([this] {
+            int number = 0;
+            while (painting) {
+                std::vector<std::uint8_t>& next = pictures[number % 2];
+                next = MakeTestPicture(number++);
+                {
+                    CriticalSectionLock lock(app.frameLock);
+                    app.recordFrame = next.data();
+                }
+                Sleep(40);
+                // The other buffer is written next; the recorder copies under the lock.
+            }
+        });
+    }
+
+    // Pumps the panel's messages (its timers) until the event or the time-out.
+    bool WaitPumping(HANDLE event, DWORD timeoutMs) {
+        const DWORD until = GetTickCount() + timeoutMs;
+        for (;;) {
+            const DWORD now = GetTickCount();
+            if (static_cast<LONG>(until - now) <= 0) {
+                return false;
+            }
+            const DWORD result =
+                MsgWaitForMultipleObjects(1, &event, FALSE, until - now, QS_ALLINPUT);
+            if (result == WAIT_OBJECT_0) {
+                return true;
+            }
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+        }
+    }
+
+    void Finish() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+        painting = false;
+        if (painter.joinable()) {
+            painter.join();
+        }
+        CloseHandle(app.frameEvent);
+        CloseHandle(app.finishedEvent);
+        app.frameEvent = app.finishedEvent = nullptr;
+    }
+
+    ViewerApp app;
+    RecorderEnvironment environment;
+    std::atomic<int> recordingEndedCalls{0};
+    fs::path directory;
+    std::thread thread;
+    std::thread painter;
+    std::atomic<bool> painting{false};
+    std::vector<std::uint8_t> pictures[2];
+};
+
+// The first video chunk of an uncompressed file.
+std::vector<std::uint8_t> FirstRawFrame(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t movi = data.find("movi");
+    const std::size_t at = movi == std::string::npos ? movi : data.find("00d", movi);
+    if (at == std::string::npos || at + 8 + kRecordFrameBytes > data.size()) {
+        return {};
+    }
+    return std::vector<std::uint8_t>(data.begin() + at + 8,
+                                     data.begin() + at + 8 + kRecordFrameBytes);
+}
+
+TEST_F(AviEncoderTest, RecordsEachCompressionUntilStopped) {
+    for (std::uint8_t code : {zvp::recording::kMpeg4HighQuality, zvp::recording::kMpeg4LowQuality,
+                              zvp::recording::kNoCompression}) {
+        SCOPED_TRACE(int(code));
+        app.compressionCode = code;
+        app.frameRate = code == zvp::recording::kMpeg4LowQuality ? 10 : 15;
+        const fs::path file = directory / ("clip" + std::to_string(code) + ".avi");
+        Start(file);
+        StartPainting();
+        const DWORD started = GetTickCount();
+        WaitPumping(app.finishedEvent, 1500);
+        RequestStop(app);
+        ASSERT_TRUE(WaitPumping(app.finishedEvent, 5000));
+        const DWORD elapsed = GetTickCount() - started;
+        Finish();
+
+        EXPECT_EQ(recordingEndedCalls, 0);
+        const AviSummary summary = ReadAviSummary(file);
+        ASSERT_TRUE(summary.valid);
+        EXPECT_EQ(summary.totalFrames, app.framesDelivered.load());
+        EXPECT_EQ(summary.rate / summary.scale, std::uint32_t(app.frameRate.load()));
+        // The pacing keeps the count in step with the clock, whatever the load.
+        const double expected = elapsed / 1000.0 * app.frameRate;
+        EXPECT_GE(summary.totalFrames, expected * 0.6);
+        EXPECT_LE(summary.totalFrames, expected + 2);
+    }
+}
+
+TEST_F(AviEncoderTest, StampsTheTimeAndTheKoreanCaptionOnTheTopLeft) {
+    app.compressionCode = zvp::recording::kNoCompression;
+    app.timeStampOn = 1;
+    app.captionOn = 1;
+    // "문서 카메라" in the Korean code page.
+    const char caption[] = "\xB9\xAE\xBC\xAD \xC4\xAB\xB8\xDE\xB6\xF3";
+    std::memcpy(app.captionText, caption, sizeof caption);
+    const fs::path file = directory / "stamp.avi";
+    const std::vector<std::uint8_t> picture = MakeTestPicture(0);
+    Start(file);
+    {
+        CriticalSectionLock lock(app.frameLock);
+        app.recordFrame = const_cast<std::uint8_t*>(picture.data());
+    }
+    WaitPumping(app.finishedEvent, 400);
+    RequestStop(app);
+    ASSERT_TRUE(WaitPumping(app.finishedEvent, 5000));
+    Finish();
+
+    const std::vector<std::uint8_t> frame = FirstRawFrame(file);
+    ASSERT_EQ(frame.size(), kRecordFrameBytes);
+    // Keep a picture of it for review.
+    {
+        BITMAPFILEHEADER header{};
+        BITMAPINFOHEADER info{};
+        info.biSize = sizeof info;
+        info.biWidth = 640;
+        info.biHeight = 512;
+        info.biPlanes = 1;
+        info.biBitCount = 24;
+        header.bfType = 0x4D42;
+        header.bfOffBits = sizeof header + sizeof info;
+        header.bfSize = header.bfOffBits + kRecordFrameBytes;
+        std::ofstream out(fs::temp_directory_path() / "zvp_stamp_frame.bmp", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(reinterpret_cast<const char*>(&info), sizeof info);
+        out.write(reinterpret_cast<const char*>(frame.data()), frame.size());
+    }
+    // White text on a black box in the top 16 rows, ending before the right
+    // edge; the picture is untouched below it.
+    int black = 0, white = 0;
+    int rightmostText = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const auto p = zvp::recording::testing::PixelAt(frame, x, y);
+            if (p.b == 0 && p.g == 0 && p.r == 0) {
+                ++black;
+                rightmostText = std::max(rightmostText, x);
+            } else if (p.b == 255 && p.g == 255 && p.r == 255) {
+                ++white;
+            }
+        }
+    }
+    EXPECT_GT(black, 1000);
+    EXPECT_GT(white, 100);
+    // The date, the time and five Korean characters reach well past the clock alone.
+    EXPECT_GT(rightmostText, 200);
+    EXPECT_LT(rightmostText, 500);
+    for (int y : {20, 200, 500}) {
+        for (int x : {0, 100, 639}) {
+            const auto want = zvp::recording::testing::PixelAt(picture, x, y);
+            const auto got = zvp::recording::testing::PixelAt(frame, x, y);
+            EXPECT_EQ(got.r, want.r) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(AviEncoderTest, StopBeforeTheFirstPictureDeliversNothing) {
+    const fs::path file = directory / "early.avi";
+    Start(file);
+    WaitPumping(app.finishedEvent, 300);
+    RequestStop(app);
+    ASSERT_TRUE(WaitPumping(app.finishedEvent, 5000));
+    Finish();
+    EXPECT_EQ(app.framesDelivered, 0u);
+    const AviSummary summary = ReadAviSummary(file);
+    EXPECT_TRUE(summary.valid);
+    EXPECT_EQ(summary.totalFrames, 0u);
+}
+
+TEST_F(AviEncoderTest, TheTimeLimitStopsTheRecording) {
+    app.limitEnabled = 1;
+    app.limitMinutes = 1;
+    environment.limitMinuteMs = 700;  // one "minute" of the limit
+    const fs::path file = directory / "limit.avi";
+    Start(file);
+    StartPainting();
+    ASSERT_TRUE(WaitPumping(app.finishedEvent, 10'000));
+    Finish();
+    EXPECT_EQ(app.recordingOn, 0u);
+    EXPECT_GE(app.framesDelivered, 4u);
+    EXPECT_LE(app.framesDelivered, 40u);
+    EXPECT_EQ(ReadAviSummary(file).totalFrames, app.framesDelivered.load());
+}
+
+TEST_F(AviEncoderTest, AFullDiskEndsTheRecordingWithItsMessageAndAPlayableFile) {
+    zvp::ui::ScopedMessageCapture messages;
+    app.compressionCode = zvp::recording::kNoCompression;
+    environment.convertOptions.fileSizeLimit = 4'000'000;
+    const fs::path file = directory / "full.avi";
+    Start(file);
+    StartPainting();
+    thread.join();  // the recorder ends by itself
+    const bool finished = WaitForSingleObject(app.finishedEvent, 0) == WAIT_OBJECT_0;
+    Finish();
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(recordingEndedCalls, 1);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, L"Error (AVI00024)");
+    EXPECT_EQ(messages.Messages()[0].text, RecorderMessage(RecorderStep::kGetSampleBuffer)->text);
+    const AviSummary summary = ReadAviSummary(file);
+    ASSERT_TRUE(summary.valid);
+    EXPECT_GE(summary.videoChunks, 1u);
+    EXPECT_LE(fs::file_size(file), 4'000'000u);
+}
+
+TEST_F(AviEncoderTest, EachFailedStepShowsItsMessageAndEndsTheRecording) {
+    struct Case {
+        RecorderStep step;
+        const wchar_t* caption;  // null: ends without a message
+    };
+    const Case cases[] = {
+        {RecorderStep::kInitializeCom, L"Error (AVI00003)"},
+        {RecorderStep::kCreateConvert, L"Error (AVI00004)"},
+        {RecorderStep::kCreateMediaType, L"Error (AVI00006)"},
+        {RecorderStep::kSetSubtype, L"Error (AVI00008)"},
+        {RecorderStep::kGetCompressors, L"Error (AVI00010)"},
+        {RecorderStep::kCompressorMissing, L"Error (AVI00012)"},
+        {RecorderStep::kSelectCompressor, L"Error (AVI00013)"},
+        {RecorderStep::kSetSampleSize, L"Error (AVI00016)"},
+        {RecorderStep::kSetTargetFile, L"Error (AVI00019)"},
+        {RecorderStep::kCreateDC, L"Error (AVI00020)"},
+        {RecorderStep::kCreateDibSection, L"Error (AVI00022)"},
+        {RecorderStep::kCreateFont, L"Error (AVI00023)"},
+        {RecorderStep::kStartConvert, nullptr},
+        {RecorderStep::kGetSampleBuffer, L"Error (AVI00024)"},
+        {RecorderStep::kSetSampleTime, L"Error (AVI00025)"},
+        {RecorderStep::kSetSyncPoint, L"Error (AVI00027)"},
+        {RecorderStep::kSetSampleData, L"Error (AVI00027)"},
+        {RecorderStep::kDeliverSample, L"Error (AVI00028)"},
+        {RecorderStep::kDeliverEndOfStream, L"Error (AVI00029)"},
+        {RecorderStep::kStopConvert, L"Error (AVI00030)"},
+    };
+    const std::vector<std::uint8_t> picture = MakeTestPicture(1);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        zvp::ui::ScopedMessageCapture messages;
+        recordingEndedCalls = 0;
+        environment.failAt = c.step;
+        const fs::path file = directory / ("fail" + std::to_string(index++) + ".avi");
+        Start(file);
+        {
+            CriticalSectionLock lock(app.frameLock);
+            app.recordFrame = const_cast<std::uint8_t*>(picture.data());
+        }
+        const bool endOrStopStep =
+            c.step == RecorderStep::kDeliverEndOfStream || c.step == RecorderStep::kStopConvert;
+        if (endOrStopStep) {
+            WaitPumping(app.finishedEvent, 200);
+            RequestStop(app);
+        }
+        thread.join();
+        EXPECT_EQ(WaitForSingleObject(app.finishedEvent, 0), DWORD(WAIT_TIMEOUT));
+        Finish();
+        EXPECT_EQ(recordingEndedCalls, 1);
+        EXPECT_EQ(app.recordingOn, 0u);
+        const auto shown = messages.Messages();
+        if (c.caption == nullptr) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, c.caption);
+        EXPECT_EQ(shown[0].text, RecorderMessage(c.step)->text);
+        EXPECT_EQ(shown[0].icon, zvp::ui::MessageIcon::Exclamation);
+    }
+}
+
+TEST(RecorderMessages, TwoStepsShareCodeTwentySevenWithTheirOwnTexts) {
+    EXPECT_EQ(RecorderMessage(RecorderStep::kSetSyncPoint)->caption, L"Error (AVI00027)");
+    EXPECT_EQ(RecorderMessage(RecorderStep::kSetSyncPoint)->text, L"Fail to set Sync Point  ");
+    EXPECT_EQ(RecorderMessage(RecorderStep::kSetSampleData)->text, L"Fail to set DIB Data ");
+    EXPECT_EQ(RecorderMessage(RecorderStep::kStartConvert), nullptr);
+    EXPECT_EQ(RecorderMessage(RecorderStep::kNone), nullptr);
+}
+
+}  // namespace
