@@ -1,21 +1,6 @@
 #include "recording/convert_object.h"
 
-#include <algorithm>
-
 namespace zvp::recording {
-namespace {
-
-// Two threads halve the encoding time on the machines this runs on; more
-// gain little for one 640 x 512 stream and would take cores from live video.
-int ChooseEncoderThreads(int requested) {
-    if (requested > 0) {
-        return requested;
-    }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 2u));
-}
-
-}  // namespace
 
 ConvertObject::ConvertObject(ConvertOptions options) : options_(options) {}
 
@@ -69,7 +54,7 @@ MediaStatus ConvertObject::StartConvert() {
     AviStreamSettings settings;
     settings.frameRate = type->FrameRate();
     settings.compressor = compressors_.Selected();
-    settings.encoderThreads = ChooseEncoderThreads(options_.encoderThreads);
+    settings.encoderThreads = options_.encoderThreads;
     settings.fileSizeLimit = options_.fileSizeLimit;
     const MediaStatus opened = AviFileWriter::Open(target_, settings, &writer_);
     if (MediaFailed(opened)) {

@@ -18,8 +18,9 @@
 namespace zvp::recording {
 
 struct ConvertOptions {
-    // Encoder threads; 0 chooses from the processor count.
-    int encoderThreads = 0;
+    // One 640 x 512 stream at 15 frames per second takes a few per cent of one
+    // core; more encoder threads would only compete with live video.
+    int encoderThreads = 1;
     // The file may not grow past this size, as on a nearly full volume.
     std::uint64_t fileSizeLimit = FileSink::kNoSizeLimit;
 };

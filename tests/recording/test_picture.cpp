@@ -1,10 +1,13 @@
 #include "tests/recording/test_picture.h"
 
+#include <algorithm>
+
 #include "recording/video_format.h"
 
 namespace zvp::recording::testing {
 
-std::vector<std::uint8_t> MakeTestPicture(int frameNumber) {
+std::vector<std::uint8_t> MakeTestPicture(int frameNumber, bool sensorNoise) {
+    std::uint32_t grain = 0x9E3779B9u * static_cast<std::uint32_t>(frameNumber + 1);
     constexpr int kWidth = kRecordWidth;
     constexpr int kHeight = kRecordHeight;
     std::vector<std::uint8_t> bits(kRecordFrameBytes);
@@ -30,6 +33,13 @@ std::vector<std::uint8_t> MakeTestPicture(int frameNumber) {
             // Something that moves.
             if (y > 340 && y < 372 && x >= blockX && x < blockX + 60) {
                 b = 20, g = 40, r = 200;
+            }
+            if (sensorNoise) {
+                grain = grain * 1664525u + 1013904223u;
+                const int shift = static_cast<int>(grain >> 29) - 3;  // -3 .. 4
+                b = std::clamp(b + shift, 0, 255);
+                g = std::clamp(g + shift, 0, 255);
+                r = std::clamp(r + shift, 0, 255);
             }
             row[x * 3 + 0] = static_cast<std::uint8_t>(b);
             row[x * 3 + 1] = static_cast<std::uint8_t>(g);

@@ -9,7 +9,9 @@
 
 namespace zvp::recording::testing {
 
-std::vector<std::uint8_t> MakeTestPicture(int frameNumber);
+// sensorNoise adds a camera's grain (a few levels, different in every frame),
+// which is what makes real pictures cost an encoder more than clean ones.
+std::vector<std::uint8_t> MakeTestPicture(int frameNumber, bool sensorNoise = false);
 
 // The pixel (x, y counted from the top) of a bottom-up picture, as B, G, R.
 struct Bgr {
