@@ -1,0 +1,439 @@
+#include "imaging/page_printer.h"
+
+#include <commdlg.h>
+#include <dlgs.h>
+
+#include <cstring>
+
+#include "resources/resource_ids.h"
+#include "ui/message_box.h"
+#include "ui/skin_painter.h"
+
+namespace zvp {
+
+namespace {
+
+using ui::MessageIcon;
+
+constexpr ui::CodedMessage kCannotProceed{L"Error (APT00001)", L"출력을 진행할 수 없습니다. ",
+                                          MessageIcon::Stop};
+constexpr ui::CodedMessage kBitmapFailed{L"Error (APT00002)", L"비트맵 핸들 생성 실패 ",
+                                         MessageIcon::Stop};
+constexpr ui::CodedMessage kConversionFailed{L"Error (APT00003)", L"비트맵 변환 실패 ",
+                                             MessageIcon::Stop};
+constexpr ui::CodedMessage kCannotStart{L"Error (APT00004)", L"출력을 시작할 수 없습니다. ",
+                                        MessageIcon::Stop};
+constexpr ui::CodedMessage kImageFailed{L"Error (APT00005)", L"이미지 출력에 실패하였습니다. ",
+                                        MessageIcon::Stop};
+constexpr ui::CodedMessage kCannotFinish{L"Error (APT00006)", L"출력을 종료할 수 없습니다. ",
+                                         MessageIcon::Stop};
+
+constexpr wchar_t kPrinterProperty[] = L"ZvpPagePrinter";
+
+// Hundredths of a millimetre, the page setup hook and template, the paint hook.
+constexpr DWORD kPageSetupFlags = PSD_INHUNDREDTHSOFMILLIMETERS | PSD_ENABLEPAGESETUPHOOK |
+                                  PSD_ENABLEPAGESETUPTEMPLATE | PSD_ENABLEPAGEPAINTHOOK;
+static_assert(kPageSetupFlags == 0x4A008);
+
+constexpr int kMarginBoxes[4] = {edt4, edt5, edt6, edt7};  // left, top, right, bottom
+static_assert(edt4 == 1155 && edt7 == 1158 && rct1 == 1080);
+
+// Position buttons 2091 to 2099: normal and pressed looks.
+constexpr ui::SkinBitmaps kPositionSkins[9] = {
+    {.normal = IDB_PS_POSITION1, .pressed = IDB_PS_POSITION1_PRESSED},
+    {.normal = IDB_PS_POSITION2, .pressed = IDB_PS_POSITION2_PRESSED},
+    {.normal = IDB_PS_POSITION3, .pressed = IDB_PS_POSITION3_PRESSED},
+    {.normal = IDB_PS_POSITION4, .pressed = IDB_PS_POSITION4_PRESSED},
+    {.normal = IDB_PS_POSITION5, .pressed = IDB_PS_POSITION5_PRESSED},
+    {.normal = IDB_PS_POSITION6, .pressed = IDB_PS_POSITION6_PRESSED},
+    {.normal = IDB_PS_POSITION7, .pressed = IDB_PS_POSITION7_PRESSED},
+    {.normal = IDB_PS_POSITION8, .pressed = IDB_PS_POSITION8_PRESSED},
+    {.normal = IDB_PS_POSITION9, .pressed = IDB_PS_POSITION9_PRESSED},
+};
+
+// The header of a 24-bit bottom-up picture of the given size.
+BITMAPINFO RebuiltHeader(LONG width, LONG height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int64_t stride = (static_cast<int64_t>(width) * 3 + 3) / 4 * 4;
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(stride * height);
+    return info;
+}
+
+// A copy of the picture made for the printer, in movable global memory.
+class PrintBitmap {
+public:
+    PrintBitmap() = default;
+    PrintBitmap(const PrintBitmap&) = delete;
+    PrintBitmap& operator=(const PrintBitmap&) = delete;
+    ~PrintBitmap() {
+        if (memory_ != nullptr) {
+            if (bits_ != nullptr) {
+                ::GlobalUnlock(memory_);
+            }
+            ::GlobalFree(memory_);
+        }
+    }
+
+    // False for a picture of no size or one too large to hold.
+    bool Allocate(LONG width, LONG height) {
+        constexpr int64_t kLargest = 64LL * 1024 * 1024;
+        const int64_t stride = (static_cast<int64_t>(width) * 3 + 3) / 4 * 4;
+        if (width <= 0 || height <= 0 || stride * height > kLargest) {
+            return false;
+        }
+        info_ = RebuiltHeader(width, height);
+        memory_ = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, info_.bmiHeader.biSizeImage);
+        bits_ = memory_ != nullptr ? static_cast<BYTE*>(::GlobalLock(memory_)) : nullptr;
+        return bits_ != nullptr;
+    }
+
+    bool Fill(const BYTE* pixels) {
+        if (pixels == nullptr) {
+            return false;
+        }
+        std::memcpy(bits_, pixels, info_.bmiHeader.biSizeImage);
+        return true;
+    }
+
+    const BITMAPINFO& info() const { return info_; }
+    const BYTE* bits() const { return bits_; }
+
+private:
+    HGLOBAL memory_ = nullptr;
+    BYTE* bits_ = nullptr;
+    BITMAPINFO info_ = {};
+};
+
+// Frees the device mode and device names blocks the dialogs hand back.
+struct DeviceBlocks {
+    HGLOBAL devMode = nullptr;
+    HGLOBAL devNames = nullptr;
+    ~DeviceBlocks() {
+        if (devMode != nullptr) {
+            ::GlobalFree(devMode);
+        }
+        if (devNames != nullptr) {
+            ::GlobalFree(devNames);
+        }
+    }
+};
+
+// Ends a started document: abandoned unless the run got through.
+class DocumentGuard {
+public:
+    explicit DocumentGuard(PrintDevice& device) : device_(device) {}
+    DocumentGuard(const DocumentGuard&) = delete;
+    DocumentGuard& operator=(const DocumentGuard&) = delete;
+    ~DocumentGuard() {
+        if (!ended_) {
+            device_.AbortDocument();
+        }
+    }
+    bool End() {
+        ended_ = true;
+        return device_.EndDocument();
+    }
+
+private:
+    PrintDevice& device_;
+    bool ended_ = false;
+};
+
+HINSTANCE ModuleOf(HWND owner) {
+    if (owner != nullptr) {
+        return reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(owner, GWLP_HINSTANCE));
+    }
+    return ::GetModuleHandleW(nullptr);
+}
+
+}  // namespace
+
+bool RunPrintJob(PrintDevice& device, const PrintJob& job, const BITMAPINFO& info,
+                 const BYTE* bits) {
+    const PrintPageInput page{device.Width(),    device.Height(),    job.paperWidth,
+                              job.paperHeight,   job.margins.left,   job.margins.top,
+                              job.margins.right, job.margins.bottom, job.printWidthMm,
+                              job.printHeightMm, job.position};
+    PrintPlacement place{};
+    if (!ComputePrintPlacement(page, place) || !device.StartDocument(kPrintDocumentName)) {
+        ui::ShowCodedMessage(nullptr, kCannotProceed);
+        return false;
+    }
+    DocumentGuard document(device);
+
+    PrintBitmap bitmap;
+    if (!bitmap.Allocate(info.bmiHeader.biWidth, info.bmiHeader.biHeight)) {
+        ui::ShowCodedMessage(nullptr, kBitmapFailed);
+        return false;
+    }
+    if (!bitmap.Fill(bits)) {
+        ui::ShowCodedMessage(nullptr, kConversionFailed);
+        return false;
+    }
+    for (int copy = 0; copy < job.copies; ++copy) {
+        if (!device.StartPage()) {
+            ui::ShowCodedMessage(nullptr, kCannotStart);
+            return false;
+        }
+        if (!device.DrawPicture(place.x, place.y, place.width, place.height, bitmap.info(),
+                                bitmap.bits())) {
+            ui::ShowCodedMessage(nullptr, kImageFailed);
+            return false;
+        }
+        if (!device.EndPage()) {
+            ui::ShowCodedMessage(nullptr, kCannotFinish);
+            return false;
+        }
+    }
+    return document.End();
+}
+
+void PagePrinter::SetPicture(const BITMAPINFO& info, const BYTE* bits) {
+    info_ = info;
+    bits_ = bits;
+}
+
+int PagePrinter::PrintStill(HWND owner, const BITMAPINFO& info, const BYTE* bits, int templateId) {
+    SetPicture(info, bits);
+    DeviceBlocks blocks;
+
+    // The dialogs make the device mode and device names blocks themselves
+    // from the chosen printer; both are freed on every path.
+    PAGESETUPDLGW setup{};
+    setup.lStructSize = sizeof(setup);
+    setup.hwndOwner = owner;
+    setup.Flags = kPageSetupFlags;
+    setup.hInstance = ModuleOf(owner);
+    setup.lCustData = reinterpret_cast<LPARAM>(this);
+    setup.lpfnPageSetupHook = SetupHook;
+    setup.lpfnPagePaintHook = PaintHook;
+    setup.lpPageSetupTemplateName = MAKEINTRESOURCEW(templateId);
+    const BOOL chosen = ::PageSetupDlgW(&setup);
+    blocks.devMode = setup.hDevMode;
+    blocks.devNames = setup.hDevNames;
+    window_ = nullptr;
+    if (!chosen) {
+        return 0;
+    }
+
+    PRINTDLGW print{};
+    print.lStructSize = sizeof(print);
+    print.hwndOwner = owner;
+    print.hDevMode = blocks.devMode;
+    print.hDevNames = blocks.devNames;
+    print.Flags = PD_RETURNDC;
+    print.hInstance = ModuleOf(owner);
+    const BOOL printing = ::PrintDlgW(&print);
+    // The print dialog may replace the blocks it was given.
+    blocks.devMode = print.hDevMode;
+    blocks.devNames = print.hDevNames;
+    if (!printing || print.hDC == nullptr) {
+        if (print.hDC != nullptr) {
+            ::DeleteDC(print.hDC);
+        }
+        return 0;
+    }
+
+    GdiPrintDevice device(print.hDC);
+    const PrintJob job{setup.ptPaperSize.x, setup.ptPaperSize.y, setup.rtMargin, printWidthMm_,
+                       printHeightMm_,      printPosition_,      print.nCopies};
+    RunPrintJob(device, job, info_, bits_);
+    return 1;
+}
+
+PagePrinter* PagePrinter::Of(HWND window) {
+    return static_cast<PagePrinter*>(::GetPropW(::GetAncestor(window, GA_ROOT), kPrinterProperty));
+}
+
+void PagePrinter::OnInitDialog(HWND dialog, PAGESETUPDLGW& setup) {
+    window_ = dialog;
+    ::SetPropW(dialog, kPrinterProperty, this);
+    keepAspect_ = true;
+    fitToPage_ = true;
+    paperWidth_ = setup.ptPaperSize.x;
+    paperHeight_ = setup.ptPaperSize.y;
+    // The boxes show millimetres; the record keeps what the dialog reads
+    // back from them when it closes.
+    setup.rtMargin = {kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm};
+    for (int side = 0; side < 4; ++side) {
+        margins_[side] = kDefaultMarginMm;
+    }
+    for (bool& focused : focus_) {
+        focused = false;
+    }
+    ::GetClientRect(::GetDlgItem(dialog, rct1), &previewFrame_);
+    for (int side = 0; side < 4; ++side) {
+        ::SetDlgItemInt(dialog, kMarginBoxes[side], static_cast<UINT>(margins_[side]), FALSE);
+    }
+    ::SetDlgItemInt(dialog, IDC_PS_WIDTH, kDefaultPrintWidthMm, FALSE);
+    ::SetDlgItemInt(dialog, IDC_PS_HEIGHT, kDefaultPrintHeightMm, FALSE);
+    ::CheckDlgButton(dialog, IDC_PS_KEEP_ASPECT, keepAspect_ ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckRadioButton(dialog, IDC_PS_FIT, IDC_PS_SPECIFIED, IDC_PS_FIT);
+    ::EnableWindow(::GetDlgItem(dialog, IDC_PS_WIDTH), FALSE);
+    ::EnableWindow(::GetDlgItem(dialog, IDC_PS_HEIGHT), FALSE);
+}
+
+void PagePrinter::Refresh() {
+    // Writing the left margin box's own text back makes the dialog redraw its
+    // page sample, which runs the preview again; the sample is invalidated
+    // too for dialogs that redraw only on their own changes.
+    wchar_t text[32] = {};
+    ::GetDlgItemTextW(window_, edt4, text, 32);
+    ::SetDlgItemTextW(window_, edt4, text);
+    ::InvalidateRect(::GetDlgItem(window_, rct1), nullptr, TRUE);
+}
+
+void PagePrinter::OnSizeBoxChange(int changedId) {
+    if (keepAspect_) {
+        const int64_t value = ::GetDlgItemInt(window_, changedId, nullptr, FALSE);
+        if (changedId == IDC_PS_WIDTH) {
+            ::SetDlgItemInt(window_, IDC_PS_HEIGHT, static_cast<UINT>(AspectHeightForWidth(value)),
+                            FALSE);
+        } else {
+            ::SetDlgItemInt(window_, IDC_PS_WIDTH, static_cast<UINT>(AspectWidthForHeight(value)),
+                            FALSE);
+        }
+    }
+    Refresh();
+}
+
+void PagePrinter::OnCommand(WORD id, WORD code) {
+    if (id >= IDC_PS_POSITION1 && id <= IDC_PS_POSITION9) {
+        printPosition_ = id - IDC_PS_POSITION1 + kFirstPosition;
+        Refresh();
+        return;
+    }
+    for (int side = 0; side < 4; ++side) {
+        if (id != kMarginBoxes[side]) {
+            continue;
+        }
+        if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
+            focus_[kMarginGroup] = code == EN_SETFOCUS;
+        } else if (code == EN_CHANGE && focus_[kMarginGroup]) {
+            margins_[side] = ::GetDlgItemInt(window_, id, nullptr, FALSE);
+        }
+        return;
+    }
+    switch (id) {
+        case IDC_PS_FIT:
+        case IDC_PS_SPECIFIED:
+            fitToPage_ = id == IDC_PS_FIT;
+            ::EnableWindow(::GetDlgItem(window_, IDC_PS_WIDTH), fitToPage_ ? FALSE : TRUE);
+            ::EnableWindow(::GetDlgItem(window_, IDC_PS_HEIGHT), fitToPage_ ? FALSE : TRUE);
+            Refresh();
+            break;
+        case IDC_PS_KEEP_ASPECT:
+            keepAspect_ = ::IsDlgButtonChecked(window_, IDC_PS_KEEP_ASPECT) == BST_CHECKED;
+            break;
+        case IDC_PS_WIDTH:
+        case IDC_PS_HEIGHT: {
+            bool& focused = focus_[id == IDC_PS_WIDTH ? kWidthGroup : kHeightGroup];
+            if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
+                focused = code == EN_SETFOCUS;
+            } else if (code == EN_CHANGE && focused) {
+                OnSizeBoxChange(id);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void PagePrinter::DrawPreview(HDC dc) {
+    const int64_t width =
+        fitToPage_ ? 0
+                   : static_cast<int64_t>(::GetDlgItemInt(window_, IDC_PS_WIDTH, nullptr, FALSE));
+    const int64_t height =
+        fitToPage_ ? 0
+                   : static_cast<int64_t>(::GetDlgItemInt(window_, IDC_PS_HEIGHT, nullptr, FALSE));
+    const PageSetupInput in{paperWidth_,
+                            paperHeight_,
+                            margins_[0],
+                            margins_[1],
+                            margins_[2],
+                            margins_[3],
+                            fitToPage_,
+                            keepAspect_,
+                            width,
+                            height,
+                            printPosition_,
+                            previewFrame_.right - previewFrame_.left,
+                            previewFrame_.bottom - previewFrame_.top};
+    PreviewGeometry g{};
+    if (!ComputePreview(in, g)) {
+        return;
+    }
+    printWidthMm_ = g.printWidthMm;
+    printHeightMm_ = g.printHeightMm;
+    if (bits_ == nullptr) {
+        return;
+    }
+    const BITMAPINFO header = RebuiltHeader(info_.bmiHeader.biWidth, info_.bmiHeader.biHeight);
+    ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchDIBits(dc, g.drawX, g.drawY, g.drawWidth, g.drawHeight, 0, 0, header.bmiHeader.biWidth,
+                    header.bmiHeader.biHeight, bits_, &header, DIB_RGB_COLORS, SRCCOPY);
+}
+
+UINT_PTR CALLBACK PagePrinter::SetupHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* setup = reinterpret_cast<PAGESETUPDLGW*>(lParam);
+        reinterpret_cast<PagePrinter*>(setup->lCustData)->OnInitDialog(dialog, *setup);
+        return TRUE;
+    }
+    PagePrinter* printer = Of(dialog);
+    if (printer == nullptr) {
+        return FALSE;
+    }
+    switch (message) {
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            const int id = static_cast<int>(item->CtlID);
+            if (id < IDC_PS_POSITION1 || id > IDC_PS_POSITION9) {
+                return FALSE;
+            }
+            ui::PaintSkinButton(
+                reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), *item,
+                kPositionSkins[id - IDC_PS_POSITION1]);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            printer->OnCommand(LOWORD(wParam), HIWORD(wParam));
+            // The dialog goes on with its own handling of its own controls.
+            return FALSE;
+        case WM_DESTROY:
+            ::RemovePropW(dialog, kPrinterProperty);
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+UINT_PTR CALLBACK PagePrinter::PaintHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PSD_PAGESETUPDLG: {
+            const auto* setup = reinterpret_cast<const PAGESETUPDLGW*>(lParam);
+            auto* printer = reinterpret_cast<PagePrinter*>(setup->lCustData);
+            printer->paperWidth_ = setup->ptPaperSize.x;
+            printer->paperHeight_ = setup->ptPaperSize.y;
+            return 0;
+        }
+        case WM_PSD_MARGINRECT:
+            if (PagePrinter* printer = Of(window)) {
+                printer->DrawPreview(reinterpret_cast<HDC>(wParam));
+            }
+            return 0;
+        case WM_PSD_GREEKTEXTRECT:
+            return 1;  // no sample text over the picture
+        default:
+            return 0;
+    }
+}
+
+}  // namespace zvp
