@@ -11,6 +11,10 @@
 #include <optional>
 #include <string>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "recording/compressor_collection.h"
 #include "recording/convert_object.h"
 #include "recording/media_type.h"
@@ -236,6 +240,29 @@ TEST_F(AviRecordingTest, AFullDiskEndsTheRecordingAndLeavesAPlayableFile) {
 #endif
     }
 }
+
+#ifdef __linux__
+// The same on a volume that really fills up: a 3 MB tmpfs (needs root; the
+// case is skipped where mounting is not allowed).
+TEST_F(AviRecordingTest, ARealVolumeRunningFullEndsTheRecordingCleanly) {
+    const fs::path volume = directory / "volume";
+    fs::create_directories(volume);
+    if (geteuid() != 0 ||
+        std::system(
+            ("mount -t tmpfs -o size=3m zvp-test '" + volume.string() + "' 2>/dev/null").c_str()) !=
+            0) {
+        GTEST_SKIP() << "cannot mount a small volume here";
+    }
+    const fs::path file = volume / "full.avi";
+    const RecordResult result = Record(file, kNoCompression, 15, 100);
+    EXPECT_EQ(result.firstFailure, kMediaWriteFailed);
+    const testing::AviSummary summary = testing::ReadAviSummary(file);
+    EXPECT_TRUE(summary.valid);
+    EXPECT_GE(summary.videoChunks, 1u);
+    EXPECT_EQ(DecodeErrors(file), "");
+    EXPECT_EQ(std::system(("umount '" + volume.string() + "'").c_str()), 0);
+}
+#endif
 
 TEST_F(AviRecordingTest, StopBeforeAnyFrameLeavesAnEmptyValidFile) {
     const fs::path file = directory / "empty.avi";
