@@ -3,6 +3,9 @@
 #include <commdlg.h>
 
 #include <array>
+#include <cstring>
+
+#include "imaging/image_processor.h"
 
 #include "ui/message_box.h"
 
@@ -75,7 +78,7 @@ int QuickSave(HWND owner, const BITMAPINFO& info, const BYTE* bits,
     // Usually fails because the folder is already there; a folder that truly
     // cannot be made shows up as the write's failure.
     ::CreateDirectoryW(folder.c_str(), nullptr);
-    return Write(owner, path, info, bits, kSaveFormatCodeJpeg, options);
+    return Write(owner, path, info, bits, kStillFormatJpeg, options);
 }
 
 int SaveAs(HWND owner, const BITMAPINFO& info, const BYTE* bits, const StillSaveOptions& options) {
@@ -89,11 +92,19 @@ int SaveAs(HWND owner, const BITMAPINFO& info, const BYTE* bits, const StillSave
         ui::ShowCodedMessage(owner, kUnsupportedFormat);
         return 0;
     }
-    const int code = format == SaveFormat::kBmp ? kSaveFormatCodeBmp : kSaveFormatCodeJpeg;
+    const int code = format == SaveFormat::kBmp ? kStillFormatBmp : kStillFormatJpeg;
     return Write(owner, path.data(), info, bits, code, options);
 }
 
 }  // namespace
+
+int WriteWithToolkit(const std::wstring& path, const BITMAPINFO& info, const BYTE* bits,
+                     int formatCode) {
+    static_assert(sizeof(PictureHeader) == sizeof(BITMAPINFOHEADER));
+    PictureHeader header;
+    std::memcpy(&header, &info.bmiHeader, sizeof(header));
+    return ImageProcessor().WriteStillFile(std::filesystem::path(path), header, bits, formatCode);
+}
 
 LocalTimeStamp StillSaveOptions::LocalTimeNow() {
     SYSTEMTIME now{};

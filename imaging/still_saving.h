@@ -9,22 +9,23 @@
 #include <functional>
 #include <string>
 
+#include "imaging/still_file.h"
 #include "imaging/still_naming.h"
 #include "settings/settings_registry.h"
 
 namespace zvp {
 
-// Format codes of the imaging toolkit's file writer.
-inline constexpr int kSaveFormatCodeBmp = 6;
-inline constexpr int kSaveFormatCodeJpeg = 23;
-
-// Writes the picture under `path` in the given format; returns 1 when the
-// whole file was written. The imaging toolkit's writer in the program.
+// Writes the picture under `path` in format kStillFormatBmp or
+// kStillFormatJpeg; returns 1 when the whole file was written.
 using StillWriter = std::function<int(const std::wstring& path, const BITMAPINFO& info,
                                       const BYTE* bits, int formatCode)>;
 
+// Writes through the imaging toolkit's BMP and JPEG writers.
+int WriteWithToolkit(const std::wstring& path, const BITMAPINFO& info, const BYTE* bits,
+                     int formatCode);
+
 struct StillSaveOptions {
-    StillWriter write;
+    StillWriter write = WriteWithToolkit;
     // The local time a Quick Save name is made from.
     std::function<LocalTimeStamp()> now = LocalTimeNow;
     // Where the Quick Save folder is read from.

@@ -180,6 +180,38 @@ TEST_F(SaveStillTest, SaveAsReportsAFailedWrite) {
     EXPECT_EQ(shown[0].caption, L"Error (AIG00004)");
 }
 
+// The first bytes of a written file.
+std::string Signature(const fs::path& path) {
+    std::string bytes(2, '\0');
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr) {
+        return "";
+    }
+    bytes.resize(fread(bytes.data(), 1, bytes.size(), file));
+    fclose(file);
+    return bytes;
+}
+
+TEST_F(SaveStillTest, TheToolkitWriterWritesBmpAndJpegFiles) {
+    options_.write = WriteWithToolkit;
+    EXPECT_EQ(SaveAs((folder_ / L"real.JPG").wstring()), 1);
+    EXPECT_EQ(Signature(folder_ / L"real.JPG"), "\xFF\xD8");
+    EXPECT_EQ(SaveAs((folder_ / L"real.bmp").wstring()), 1);
+    EXPECT_EQ(Signature(folder_ / L"real.bmp"), "BM");
+    EXPECT_EQ(fs::file_size(folder_ / L"real.bmp"), 54u + 24u);
+
+    key_.PutString(L"QuickCap", (folder_ / L"Quick").wstring());
+    EXPECT_EQ(Quick(), 1);
+    EXPECT_EQ(Signature(folder_ / L"Quick" / L"20080103_090507.jpg"), "\xFF\xD8");
+    EXPECT_TRUE(Messages().empty());
+
+    // A folder that cannot be made fails the write, reported as AIG00004.
+    key_.PutString(L"QuickCap", (folder_ / L"missing" / L"deeper").wstring());
+    EXPECT_EQ(Quick(), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].caption, L"Error (AIG00004)");
+}
+
 TEST_F(SaveStillTest, CancellingSaveAsReturnsZeroSilently) {
     EXPECT_EQ(SaveAs(L""), 0);
     EXPECT_TRUE(calls_.empty());
