@@ -4,7 +4,11 @@ namespace zvp::ui {
 
 int ChooseSkinBitmap(const SkinBitmaps& skin, unsigned action, unsigned state, bool latched) {
     int chosen = 0;
-    if (action & (kActionDrawEntire | kActionSelect)) {
+    // A button with a focus look must be redrawn when it loses the focus too,
+    // or the focus look would stay on screen after the focus has moved on.
+    bool redraw = (action & (kActionDrawEntire | kActionSelect)) ||
+                  ((action & kActionFocus) && skin.focus != 0);
+    if (redraw) {
         chosen = (latched && skin.latched != 0) ? skin.latched : skin.normal;
     }
     // A state without an image of its own leaves the earlier choice standing,

@@ -30,7 +30,8 @@ struct SkinBitmaps {
 };
 
 // The rule every skinned window shares: the normal look (or the latched look
-// while `latched`) when the whole item or its selection is drawn, then the
+// while `latched`) when the whole item or its selection is drawn (and, for a
+// button with a focus look, when its focus changes), then the
 // pressed look when selected, the focus look when focused, the disabled look
 // when disabled; the last that applies and has an image wins. Returns 0 when
 // nothing is to be drawn (then the button keeps what is already on screen).

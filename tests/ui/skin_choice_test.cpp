@@ -36,7 +36,8 @@ constexpr std::array kCases{
     // Plain draws.
     Case{"entire, idle -> normal", &kFull, kEntire, 0, false, 10},
     Case{"selection change, idle -> normal", &kFull, kSelect, 0, false, 10},
-    Case{"focus change only -> nothing", &kFull, kFocus, 0, false, 0},
+    Case{"focus change only, no focus image -> nothing", &kNoFocus, kFocus, 0, false, 0},
+    Case{"focus lost with focus image -> normal again", &kFull, kFocus, 0, false, 10},
     Case{"no action bits -> nothing", &kFull, 0, 0, false, 0},
     // Pressed.
     Case{"selection change, selected -> pressed", &kFull, kSelect, kSel, false, 20},
