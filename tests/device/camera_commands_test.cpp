@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "device/driver_port.h"
+
 namespace zvp {
 namespace {
 
@@ -93,6 +97,20 @@ TEST(PictureSizes, ResolutionCodesAndFrameBytes) {
     EXPECT_EQ(GeometryOf(PictureSize::Full).bytes(), 2621440u);
     EXPECT_EQ(GeometryOf(PictureSize::Half).bytes(), 655360u);
     EXPECT_EQ(GeometryOf(PictureSize::Quarter).bytes(), 163840u);
+}
+
+}  // namespace
+}  // namespace zvp
+
+namespace zvp {
+namespace {
+
+TEST(VendorRequestBlock, TenLittleEndianBytes) {
+    const VendorRequestBlock block = MakeVendorRequest(kCameraRequest, 0x00260005);
+    uint8_t bytes[sizeof block];
+    std::memcpy(bytes, &block, sizeof block);
+    const uint8_t expected[10] = {1, 2, 0, 0, 0xB0, 0, 0x26, 0x00, 0x05, 0x00};
+    EXPECT_EQ(0, std::memcmp(bytes, expected, sizeof expected));
 }
 
 }  // namespace
