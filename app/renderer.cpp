@@ -1,0 +1,266 @@
+#include "app/renderer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/live_services.h"
+#include "app/viewer_app.h"
+
+using zvp::ui::ScopedBitmap;
+using zvp::ui::ScopedMemoryDC;
+using zvp::ui::ScopedPen;
+using zvp::ui::ScopedSelect;
+using zvp::ui::ScopedWindowDC;
+
+const zvp::ui::CodedMessage kScreenTooSmallMessage{
+    L"ERROR (AWN00002)", L"프로그램이 실행되기 위해서는 최소 1024x720 이상의 해상도가 필요합니다. ",
+    zvp::ui::MessageIcon::Stop};
+const zvp::ui::CodedMessage kScreenCutOffMessage{
+    L"WARNING (AWN00001)",
+    L"전체 화면 보기에서 영상의 일부분이 보이지 않습니다.\n전체 영상을 보기 위해서는 최소 "
+    L"1280x1024 이상의 해상도가 필요합니다. ",
+    zvp::ui::MessageIcon::Exclamation};
+
+namespace {
+
+// Timer 2 of the main window ends the program 100 ms after it is armed.
+constexpr UINT_PTR kEndProgramTimer = 2;
+constexpr UINT kEndProgramDelayMs = 100;
+
+constexpr uint8_t kDipBinarize = 96;
+constexpr uint8_t kDipHistogramBit = 16;
+
+zvp::ScreenSize CurrentScreen() {
+    return {static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN)),
+            static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN))};
+}
+
+zvp::ScreenSize AreaOf(const ViewerApp& app) {
+    return {app.areaWidth.load(), app.areaHeight.load()};
+}
+
+SIZE PictureSizeOf(const BITMAPINFO& info) {
+    return {info.bmiHeader.biWidth, std::abs(info.bmiHeader.biHeight)};
+}
+
+PictureExtras ExtrasOf(const ViewerApp& app, bool overlay) {
+    PictureExtras extras;
+    extras.graph = GraphKindFor(app.highSpeed != 0, app.dipMode);
+    extras.histogram = app.histogram;
+    extras.threshold = app.dipThreshold;
+    extras.overlay = overlay;
+    if (overlay) {
+        extras.overlayState = OverlayStateOf(app);
+    }
+    return extras;
+}
+
+void PaintExtras(HDC dc, const PictureExtras& extras) {
+    if (extras.graph != GraphKind::None && extras.histogram != nullptr) {
+        PaintHistogramGraph(
+            dc, zvp::BuildHistogramGraph(extras.histogram, extras.graph == GraphKind::WithMarker,
+                                         extras.threshold));
+    }
+    if (extras.overlay) {
+        PaintOverlays(dc, zvp::BuildOverlays(extras.overlayState));
+    }
+}
+
+// Copies `size` pixels from `from` in the composed picture to the placement.
+void CopyToWindow(HDC windowDc, const ViewerApp& app, HBITMAP picture, SIZE size,
+                  zvp::SourceOffset from) {
+    ScopedMemoryDC memory(CreateCompatibleDC(windowDc));
+    if (!memory) {
+        return;
+    }
+    ScopedSelect select(memory.get(), picture);
+    BitBlt(windowDc, app.placement[kDestX], app.placement[kDestY], size.cx, size.cy, memory.get(),
+           from.x, from.y, SRCCOPY);
+}
+
+void Draw(ViewerApp& app, const BITMAPINFO& info, const BYTE* bits, SIZE target, SIZE copy,
+          zvp::SourceOffset from, bool overlay) {
+    ScopedWindowDC windowDc(app.mainWindow);
+    if (!windowDc) {
+        return;
+    }
+    ScopedBitmap picture =
+        ComposePicture(windowDc.get(), info, bits, target, ExtrasOf(app, overlay));
+    // A picture that cannot become a bitmap is skipped; the next is tried anew.
+    if (picture) {
+        CopyToWindow(windowDc.get(), app, picture.get(), copy, from);
+    }
+}
+
+}  // namespace
+
+void ComputeLivePlacement(ViewerApp& app) {
+    int32_t clientBottom = 0;
+    RECT client;
+    if (app.mainWindow != nullptr && GetClientRect(app.mainWindow, &client)) {
+        clientBottom = client.bottom;
+    }
+    const std::optional<zvp::Placement> placement =
+        zvp::ComputePlacement(app.viewMode, CurrentScreen(), AreaOf(app), clientBottom);
+    if (!placement) {
+        return;
+    }
+    app.placement[kDestX] = placement->destX;
+    app.placement[kDestY] = placement->destY;
+    app.placement[kTextBottom] = placement->textBottom;
+    app.placement[kSrcX] = placement->srcX;
+    app.placement[kSrcY] = placement->srcY;
+}
+
+bool PassScreenTest(ViewerApp& app, LiveServices& services) {
+    zvp::ScreenSize last{app.lastScreenWidth, app.lastScreenHeight};
+    const zvp::ScreenVerdict verdict = zvp::TestScreen(CurrentScreen(), last);
+    app.lastScreenWidth = last.width;
+    app.lastScreenHeight = last.height;
+    switch (verdict) {
+        case zvp::ScreenVerdict::TooSmall:
+            services.DisableAllControls();
+            services.ShowMessage(kScreenTooSmallMessage);
+            SetTimer(app.mainWindow, kEndProgramTimer, kEndProgramDelayMs, nullptr);
+            return false;
+        case zvp::ScreenVerdict::CutOff:
+            // Shown on the painting thread, which waits until it is closed.
+            services.ShowMessage(kScreenCutOffMessage);
+            return true;
+        default:
+            return true;
+    }
+}
+
+void DrawPictureUsb2(ViewerApp& app, LiveServices& services, const BITMAPINFO& info,
+                     const BYTE* bits, int width, int height, bool overlay) {
+    if (!PassScreenTest(app, services)) {
+        return;
+    }
+    const zvp::SourceOffset from = zvp::VisibleOffset(CurrentScreen(), AreaOf(app));
+    Draw(app, info, bits, PictureSizeOf(info), SIZE{width, height}, from, overlay);
+}
+
+void DrawPictureUsb1(ViewerApp& app, LiveServices& services, const BITMAPINFO& info,
+                     const BYTE* bits, int width, int height, bool overlay) {
+    if (!PassScreenTest(app, services)) {
+        return;
+    }
+    SIZE target{width, height};
+    zvp::SourceOffset from;
+    const uint8_t view = app.viewMode;
+    if ((view == kViewFull || view == kViewScreen) && app.areaWidth != 0 && app.areaHeight != 0) {
+        target = {static_cast<LONG>(app.areaWidth.load()),
+                  static_cast<LONG>(app.areaHeight.load())};
+        from = zvp::VisibleOffset(CurrentScreen(), AreaOf(app));
+    }
+    Draw(app, info, bits, target, target, from, overlay);
+}
+
+GraphKind GraphKindFor(bool highSpeed, uint8_t dipMode) {
+    if (!highSpeed) {
+        return GraphKind::None;
+    }
+    if (dipMode == kDipBinarize) {
+        return GraphKind::WithMarker;
+    }
+    return (dipMode & kDipHistogramBit) ? GraphKind::Plain : GraphKind::None;
+}
+
+zvp::OverlayState OverlayStateOf(const ViewerApp& app) {
+    zvp::OverlayState state;
+    state.viewMode = app.viewMode;
+    state.screenWidth = CurrentScreen().width;
+    state.placement = {app.placement[kDestX], app.placement[kDestY], app.placement[kTextBottom],
+                       app.placement[kSrcX], app.placement[kSrcY]};
+    state.liveRunning = app.liveRunning != 0;
+    state.stillShown = app.stillShown != 0;
+    state.zoomShown = app.zoomShown != 0;
+    state.zoomReply = app.zoomReply;
+    state.irisShown = app.irisShown != 0;
+    state.irisReply = app.irisReply;
+    state.quickSaveBusy = app.quickSaveBusy != 0;
+    state.status2 = app.status2;
+    state.resendMode = app.resendMode != 0;
+    return state;
+}
+
+ScopedBitmap ComposePicture(HDC reference, const BITMAPINFO& info, const BYTE* bits, SIZE target,
+                            const PictureExtras& extras) {
+    ScopedBitmap picture(
+        CreateDIBitmap(reference, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS));
+    ScopedMemoryDC memory(CreateCompatibleDC(reference));
+    if (!picture || !memory) {
+        return {};
+    }
+    const SIZE size = PictureSizeOf(info);
+    if (target.cx == size.cx && target.cy == size.cy) {
+        ScopedSelect select(memory.get(), picture.get());
+        PaintExtras(memory.get(), extras);
+        return picture;
+    }
+    ScopedBitmap scaled(CreateCompatibleBitmap(reference, target.cx, target.cy));
+    ScopedMemoryDC scaledDc(CreateCompatibleDC(reference));
+    if (!scaled || !scaledDc) {
+        return {};
+    }
+    ScopedSelect selectPicture(memory.get(), picture.get());
+    ScopedSelect selectScaled(scaledDc.get(), scaled.get());
+    // Colour-on-colour drops whole rows and columns: the fastest scaling, and
+    // the texts painted afterwards stay sharp.
+    SetStretchBltMode(scaledDc.get(), COLORONCOLOR);
+    StretchBlt(scaledDc.get(), 0, 0, target.cx, target.cy, memory.get(), 0, 0, size.cx, size.cy,
+               SRCCOPY);
+    PaintExtras(scaledDc.get(), extras);
+    return scaled;
+}
+
+void PaintHistogramGraph(HDC dc, const zvp::HistogramGraph& graph) {
+    ScopedPen orange(CreatePen(PS_SOLID, 2, RGB(255, 192, 0)));
+    // A cosmetic pen wider than one pixel is always solid; the marker's dashes
+    // need a geometric pen.
+    const LOGBRUSH red{BS_SOLID, RGB(255, 0, 0), 0};
+    ScopedPen marker(ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 2, &red, 0, nullptr));
+    ScopedPen white(CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
+    const HGDIOBJ current = GetCurrentObject(dc, OBJ_PEN);
+    // Put the context's own pen back before the pens above are deleted.
+    ScopedSelect restore(dc, current);
+    for (size_t i = 0; i < graph.count; ++i) {
+        const zvp::GraphLine& line = graph.lines[i];
+        HGDIOBJ pen = current;
+        switch (line.pen) {
+            case zvp::GraphPen::OrangeBar:
+                pen = orange.get();
+                break;
+            case zvp::GraphPen::RedMarker:
+                pen = marker.get();
+                break;
+            case zvp::GraphPen::WhiteFrame:
+                pen = white.get();
+                break;
+            case zvp::GraphPen::Current:
+                break;
+        }
+        if (pen == nullptr) {
+            continue;
+        }
+        SelectObject(dc, pen);
+        MoveToEx(dc, line.x0, line.y0, nullptr);
+        LineTo(dc, line.x1, line.y1);
+    }
+}
+
+void PaintOverlays(HDC dc, const zvp::OverlayList& texts) {
+    if (texts.size() == 0) {
+        return;
+    }
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = GetTextColor(dc);
+    for (const zvp::OverlayText& text : texts) {
+        SetTextColor(dc, RGB(text.colour.red, text.colour.green, text.colour.blue));
+        TextOutA(dc, text.x, text.y, text.text.data(),
+                 static_cast<int>(std::strlen(text.text.data())));
+    }
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+}

@@ -1,0 +1,137 @@
+// StripPainterA and StripPainterB, the painter threads of the USB 1.1
+// pipeline. Each converts the strip in its reader's buffer and places it in
+// the still, where painter A assembles the picture, then draws the whole
+// still at the view's size. They take turns like the USB 2.0 painters, so a
+// strip is never drawn before the one read ahead of it.
+#include <optional>
+
+#include "app/live_pipeline.h"
+#include "app/live_services.h"
+#include "app/renderer.h"
+#include "app/viewer_app.h"
+#include "imaging/dip_convert.h"
+#include "imaging/frame_convert.h"
+
+namespace {
+
+std::optional<zvp::StripPlan> PlanOf(const ViewerApp& app) {
+    return zvp::PlanStrips(app.viewMode, app.fullInEffect != 0);
+}
+
+void PaintStrip(ViewerApp& app, LiveServices& services, const zvp::StripPlan& plan,
+                const BYTE* strip, uint32_t stripNumber, BYTE* converted) {
+    // Strips are converted without a histogram and never filtered.
+    zvp::ConvertFrame(converted, strip, plan.stripBytes, nullptr, 0, app.dipMode,
+                      zvp::RowOrder::kStream);
+    zvp::PlaceStrip(app.stillBits, static_cast<int>(plan.decoded.width),
+                    static_cast<int>(plan.decoded.height), converted, static_cast<int>(stripNumber),
+                    plan.convertedStripBytes);
+    if (app.viewMode == kViewFull) {
+        ComputeLivePlacement(app);
+    }
+    services.DrawUsb1(app.stillInfo, app.stillBits, static_cast<int>(plan.drawn.width),
+                      static_cast<int>(plan.drawn.height), true);
+}
+
+}  // namespace
+
+DWORD WINAPI StripPainterA(void* raw) {
+    OwnedLink owned(raw);
+    ViewerApp& app = owned.link->app;
+    LiveServices& services = owned.link->services;
+    LiveRun& run = *owned.link->run;
+
+    const std::optional<zvp::StripPlan> plan = PlanOf(app);
+    zvp::PictureHeader header{};
+    BYTE* converted = nullptr;
+    bool ready = plan && HeaderForSize(plan->decoded.width, header);
+    if (ready) {
+        // The strips are assembled directly in the still.
+        app.stillInfo = PictureInfoOf(header);
+        app.stillWidth = plan->drawn.width;
+        app.stillHeight = plan->drawn.height;
+        FreeLockedBuffer(app.stillBits);
+        app.stillBits = AllocateLockedBuffer(plan->decodedBytes(), &app.stillMemory);
+        converted = AllocateLockedBuffer(plan->convertedStripBytes, nullptr);
+        ready = app.stillBits != nullptr && converted != nullptr;
+    }
+    if (!ready) {
+        FreeLockedBuffer(converted);
+        WaitFor(app.filledA);
+        app.streamError = kStreamAllocFailed;
+        app.liveRunning = 0;
+        app.painterBRunning = 0;
+        Signal(app.freeA);
+        Signal(app.paintDoneA);
+        Signal(app.painterAFinished);
+        return 0;
+    }
+    run.still = app.stillBits;
+    ComputeLivePlacement(app);
+    Signal(app.paintDoneB);
+
+    uint32_t painted = 0;
+    while (app.painterARunning || run.stripsReadA != painted) {
+        WaitFor(app.paintDoneB);
+        WaitFor(app.filledA);
+        if (!app.painterARunning && run.stripsReadA == painted) {
+            break;
+        }
+        ++painted;
+        // Reader B restarted the frame: painter A goes on with strip 2,
+        // which the strip number in the buffer already says.
+        app.stripResyncB = 0;
+        PaintStrip(app, services, *plan, app.rawBufferA, run.stripOfA, converted);
+        Signal(app.freeA);
+        Signal(app.paintDoneA);
+    }
+    FreeLockedBuffer(converted);
+    app.liveRunning = 0;
+    app.painterBRunning = 0;
+    Signal(app.freeA);
+    Signal(app.paintDoneA);
+    Signal(app.painterAFinished);
+    return 0;
+}
+
+DWORD WINAPI StripPainterB(void* raw) {
+    OwnedLink owned(raw);
+    ViewerApp& app = owned.link->app;
+    LiveServices& services = owned.link->services;
+    LiveRun& run = *owned.link->run;
+
+    const std::optional<zvp::StripPlan> plan = PlanOf(app);
+    BYTE* converted = plan ? AllocateLockedBuffer(plan->convertedStripBytes, nullptr) : nullptr;
+    if (converted == nullptr) {
+        WaitFor(app.filledB);
+        app.streamError = kStreamAllocFailed;
+        app.liveRunning = 0;
+        app.painterBRunning = 0;
+        Signal(app.freeB);
+        Signal(app.paintDoneB);
+        Signal(app.painterBFinished);
+        return 0;
+    }
+    uint32_t painted = 0;
+    while (app.painterBRunning || run.stripsReadB != painted) {
+        WaitFor(app.paintDoneA);
+        WaitFor(app.filledB);
+        // A stop clears the run flag; a strip already read is still painted.
+        if (!app.painterBRunning && run.stripsReadB == painted) {
+            break;
+        }
+        ++painted;
+        // Reader A restarted the frame; painter B goes on with strip 1.
+        app.stripResyncA = 0;
+        PaintStrip(app, services, *plan, app.rawBufferB, run.stripOfB, converted);
+        Signal(app.freeB);
+        Signal(app.paintDoneB);
+    }
+    FreeLockedBuffer(converted);
+    app.readerBRunning = 0;
+    app.painterARunning = 0;
+    Signal(app.freeB);
+    Signal(app.paintDoneB);
+    Signal(app.painterBFinished);
+    return 0;
+}
