@@ -1,0 +1,117 @@
+#include "app/live_services_win32.h"
+
+#include <atomic>
+
+#include "app/camera_link.h"
+#include "app/renderer.h"
+#include "app/status_exchange.h"
+#include "app/viewer_app.h"
+#include "device/camera_device.h"
+#include "imaging/image_processor.h"
+#include "ui/message_box.h"
+
+namespace {
+
+// The recording dialog's "DIP" button: usable only while live runs.
+constexpr int kRecordDipButton = 1017;
+
+std::atomic<void (*)(ViewerApp&, bool)> showLiveStateHook{nullptr};
+std::atomic<void (*)(ViewerApp&)> toggleRecordingHook{nullptr};
+std::atomic<void (*)(ViewerApp&)> captureFullStillHook{nullptr};
+
+}  // namespace
+
+void InstallLiveWindowHooks(const LiveWindowHooks& hooks) {
+    showLiveStateHook = hooks.showLiveState;
+    toggleRecordingHook = hooks.toggleRecording;
+    captureFullStillHook = hooks.captureFullStill;
+}
+
+ProgramLiveServices::ProgramLiveServices(ViewerApp& app, zvp::CameraDevice& camera,
+                                         const zvp::ImageProcessor& images)
+    : app_(app), camera_(camera), images_(images) {}
+
+int ProgramLiveServices::ResetPipe(uint32_t pipe) {
+    return camera_.ResetPipe(pipe);
+}
+
+bool ProgramLiveServices::OpenStream() {
+    return camera_.OpenStream() != nullptr;
+}
+
+void ProgramLiveServices::CloseStream(bool closeIt) {
+    camera_.CloseStream(closeIt);
+}
+
+int ProgramLiveServices::ReadPipe(uint32_t pipe, uint8_t* buffer, uint32_t size) {
+    return camera_.ReadPipe(pipe, buffer, size);
+}
+
+uint32_t ProgramLiveServices::SendCommand(uint32_t command) {
+    return ::SendCommand(app_, camera_, command);
+}
+
+void ProgramLiveServices::ExchangeStatus() {
+    // Through the program's exchange, which hands changed status words to the
+    // control panel.
+    ::ExchangeStatus(app_);
+}
+
+void ProgramLiveServices::DisableAllControls() {
+    ::DisableAllControls(app_);
+}
+
+void ProgramLiveServices::ReportStreamError() {
+    ::ReportStreamError(app_);
+}
+
+void ProgramLiveServices::ReportControlError() {
+    ::ReportControlError(app_);
+}
+
+int ProgramLiveServices::ApplyToolkitFilter(uint8_t* bits, const zvp::PictureHeader& header,
+                                            uint8_t mode) {
+    return images_.ApplyToolkitFilter(bits, header, app_.dipParam1, app_.dipParam2, mode);
+}
+
+void ProgramLiveServices::DrawUsb2(const BITMAPINFO& info, const BYTE* bits, int width, int height,
+                                   bool overlay) {
+    DrawPictureUsb2(app_, *this, info, bits, width, height, overlay);
+}
+
+void ProgramLiveServices::DrawUsb1(const BITMAPINFO& info, const BYTE* bits, int width, int height,
+                                   bool overlay) {
+    DrawPictureUsb1(app_, *this, info, bits, width, height, overlay);
+}
+
+void ProgramLiveServices::ShowMessage(const zvp::ui::CodedMessage& message) {
+    zvp::ui::ShowCodedMessage(app_.mainWindow, message);
+}
+
+void ProgramLiveServices::ToggleRecording() {
+    if (auto hook = toggleRecordingHook.load()) {
+        hook(app_);
+    }
+}
+
+void ProgramLiveServices::CaptureFullStill() {
+    if (auto hook = captureFullStillHook.load()) {
+        hook(app_);
+    }
+}
+
+void ProgramLiveServices::ShowLiveState(bool live) {
+    if (auto hook = showLiveStateHook.load()) {
+        hook(app_, live);
+    }
+    if (app_.recordWindow != nullptr) {
+        EnableWindow(GetDlgItem(app_.recordWindow, kRecordDipButton), live ? TRUE : FALSE);
+    }
+}
+
+void ProgramLiveServices::ScreenSaverOff() {
+    BOOL active = FALSE;
+    if (SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0) && active) {
+        SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, 0);
+    }
+}
