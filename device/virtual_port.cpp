@@ -229,11 +229,13 @@ uint32_t VirtualPort::Read(const void* input, uint32_t inputSize, void* output, 
         return kErrorInvalidParameter;
     }
     const uint32_t number = ++reads_;
+    // A broken or abandoned transfer loses its part of the frame: the camera
+    // starts the next transfer at the top of a new one.
     if (number == options_.hangRead) {
+        camera_.RestartFrame();
         return Hang();
     }
     if (number == options_.failRead) {
-        // A broken transfer leaves the frame out of step until the pipe is reset.
         camera_.RestartFrame();
         return kErrorGenFailure;
     }

@@ -185,3 +185,25 @@ TEST(VirtualPortEnvironment, UnsetMeansRealDriverAndBadValuesAreRefused) {
 
 }  // namespace
 }  // namespace zvp
+
+namespace zvp {
+namespace {
+
+TEST(VirtualPort, ALostTransferRestartsTheFrame) {
+    PortFixture f("usb1,failread=4,bus=0");
+    PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+    uint32_t reply = 0;
+    f.Vendor(handle, 0x00310001, &reply);  // 640 x 512: eight strips of 81,920 bytes
+    std::vector<uint8_t> first(81920), strip(81920);
+    uint32_t returned = 0;
+    ASSERT_EQ(f.ReadPipe(handle, &first, &returned), kIoSucceeded);
+    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), kIoSucceeded);
+    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), kIoSucceeded);
+    EXPECT_NE(strip, first);
+    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), kErrorGenFailure);
+    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), kIoSucceeded);
+    EXPECT_EQ(strip, first);  // the top strip of a new frame
+}
+
+}  // namespace
+}  // namespace zvp
