@@ -1,19 +1,88 @@
-// The Video Panel (dialog 480): the recording settings and the Record and Stop buttons, shown
-// beside the picture instead of the control panel.
-//
-// Still an empty shell: start-up creates it hidden from its template so that
-// its window exists in its place; its controls and behaviour are not built yet.
+// The Video Panel (dialog 480): the recording settings, a copy of the camera
+// buttons, the recording clock and the Record/Stop button. It keeps the
+// settings in ViewerApp's recording block, checks them and asks for the file
+// on a worker thread (the capture process), and starts and stops recordings
+// through the application's recording toggle.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/process_objects.h"
+#include "app/viewer_app.h"
 #include "ui/dialog.h"
+#include "ui/win32_handles.h"
 
 class RecordingDialog : public zvp::ui::Dialog {
 public:
+    // What the panel asks of the rest of the program; tests replace them.
+    struct Services {
+        // Starts a recording when none runs, stops it otherwise, and reports
+        // the new state back through ShowRecordingState.
+        std::function<void()> toggleRecording;
+        // Starts live video (when a still is shown); false when that failed.
+        std::function<bool()> startLive;
+        // The save dialog for the AVI file, owned by `owner`; false when cancelled.
+        std::function<bool(HWND owner, std::wstring& path)> chooseFile;
+        // Free bytes of the volume with root "X:\"; false when unknown.
+        std::function<bool(const std::wstring& root, std::uint64_t& freeBytes)> freeSpace;
+        // The file system's name of the volume with root "X:\"; false when unknown.
+        std::function<bool(const std::wstring& root, std::wstring& name)> fileSystem;
+    };
+
+    RecordingDialog();
+    RecordingDialog(ViewerApp& app, Services services);
+
     // Creates dialog 480 hidden, owned by `owner`; returns its window or null.
     HWND Create(HINSTANCE module, HWND owner);
 
+    // Busy while recording (settings locked), idle otherwise.
+    void ShowRecordingState(bool recording);
+    // Every control off: the camera link has failed.
+    void DisableAll();
+
+    // The Record button's worker: checks the settings, asks for the file and
+    // starts the recording. Runs on a thread of its own in the program.
+    void CaptureProcess();
+    // The Stop button and the time limit.
+    void StopRecording();
+
+    bool Idle() const { return idle_; }
+
+    // The platform's own services.
+    static Services ProgramServices(ViewerApp& app);
+
 protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnInitDialog();
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnCommand(int controlId, int notification);
+    void OnTimer(UINT_PTR timer);
+    void OnLeftButtonDown(LPARAM lParam);
+    void StepFrameRate(bool up);
+    void StepLimit(bool up);
+    void ChooseCompression(std::uint8_t code);
+    void ApplyLimitBox();
+    void ApplyCaptionBox();
+    void UpdateSizeEstimate();
+    void Toggle(int checkBoxId);
+    HBRUSH BrushFor(HWND control);
+
+    ViewerApp& app_;
+    Services services_;
+    HINSTANCE module_ = nullptr;
+    std::uint32_t frameStep_ = 0;
+    std::uint32_t limitStep_ = 0;
+    bool blinkOn_ = true;
+    std::atomic<bool> idle_{true};
+    std::array<bool, 10> held_{};
+    std::array<zvp::ui::ScopedBrush, 4> labelBrushes_;
+    zvp::ui::ScopedBrush greyBrush_;
 };

@@ -1,0 +1,277 @@
+// The Video Panel in-process on an application object of the test's own, with
+// the file dialog, the volume queries and the recording toggle replaced.
+#include "recording/recording_dialog.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <oleauto.h>
+
+#include <memory>
+#include <string>
+
+#include "resources/resource_ids.h"
+#include "ui/message_box.h"
+
+namespace {
+
+class RecordingDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+    }
+
+    void SetUp() override {
+        RecordingDialog::Services services;
+        services.chooseFile = [this](HWND, std::wstring& path) {
+            ++fileDialogs;
+            path = chosenFile;
+            return !chosenFile.empty();
+        };
+        services.freeSpace = [this](const std::wstring& root, std::uint64_t& bytes) {
+            queriedRoot = root;
+            ++freeSpaceQueries;
+            bytes = freeBytes;
+            return true;
+        };
+        services.fileSystem = [this](const std::wstring&, std::wstring& name) {
+            name = fileSystem;
+            return true;
+        };
+        services.toggleRecording = [this] {
+            ++toggles;
+            app.recordingOn = app.recordingOn ? 0 : 1;
+        };
+        dialog = std::make_unique<RecordingDialog>(app, services);
+        window = dialog->Create(GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(window);
+        SysFreeString(app.outputFileName);
+        app.outputFileName = nullptr;
+    }
+
+    void Press(int id) {
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    }
+    void Click(int id) { SendDlgItemMessageW(window, id, BM_CLICK, 0, 0); }
+    // A press or release of an owner-drawn button: the drawing request the
+    // system sends its owner when the button's selection changes.
+    void Hold(int id, bool down) {
+        HWND button = GetDlgItem(window, id);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = static_cast<UINT>(id);
+        item.itemAction = ODA_SELECT;
+        item.itemState = down ? ODS_SELECTED : 0;
+        item.hwndItem = button;
+        item.hDC = GetDC(button);
+        GetClientRect(button, &item.rcItem);
+        SendMessageW(window, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
+        ReleaseDC(button, item.hDC);
+    }
+    void ClickAt(int x, int y) {
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    std::wstring Text(int id) const {
+        wchar_t text[256] = {};
+        GetDlgItemTextW(window, id, text, 256);
+        return text;
+    }
+    bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(window, id)) != FALSE; }
+    bool Checked(int id) const { return IsDlgButtonChecked(window, id) == BST_CHECKED; }
+
+    ViewerApp app;
+    std::unique_ptr<RecordingDialog> dialog;
+    HWND window = nullptr;
+    std::wstring chosenFile = L"C:\\clips\\lesson.avi";
+    std::uint64_t freeBytes = 100ull << 30;
+    std::wstring fileSystem = L"NTFS";
+    std::wstring queriedRoot;
+    int fileDialogs = 0;
+    int freeSpaceQueries = 0;
+    int toggles = 0;
+};
+
+TEST_F(RecordingDialogTest, StartsWithTheDefaults) {
+    EXPECT_EQ(app.recordWindow, window);
+    EXPECT_EQ(app.compressionCode, 12);
+    EXPECT_EQ(app.frameRate, 15);
+    EXPECT_EQ(app.limitMinutes, 60u);
+    EXPECT_EQ(app.limitEnabled, 0u);
+    EXPECT_EQ(Text(IDC_REC_FRAME_RATE), L"15");
+    EXPECT_EQ(Text(IDC_REC_LIMIT), L"60");
+    EXPECT_EQ(Text(IDC_REC_ESTIMATE), L"예상 용량 : 780.00 Mbyte");
+    EXPECT_EQ(app.estimatedSizeKB, 798720u);
+    EXPECT_TRUE(Checked(IDC_REC_MPEG4_HIGH));
+    EXPECT_FALSE(Enabled(IDC_REC_LIMIT_UP));
+    EXPECT_FALSE(Enabled(IDC_REC_CAPTION));
+    EXPECT_TRUE(dialog->Idle());
+}
+
+TEST_F(RecordingDialogTest, CompressionChoicesSetTheLimitAndTheEstimate) {
+    Click(IDC_REC_NO_COMPRESSION);
+    EXPECT_EQ(app.compressionCode, 1);
+    EXPECT_EQ(Text(IDC_REC_LIMIT), L"3");
+    EXPECT_EQ(Text(IDC_REC_ESTIMATE), L"예상 용량 : 2.47 Gbyte");
+    // The label beside the low-quality button acts like the button.
+    ClickAt(100, 400);
+    EXPECT_TRUE(Checked(IDC_REC_MPEG4_LOW));
+    EXPECT_EQ(app.compressionCode, 10);
+    EXPECT_EQ(app.limitMinutes, 60u);
+}
+
+TEST_F(RecordingDialogTest, SteppingStopsAtTheBounds) {
+    Hold(IDC_REC_FRAME_UP, true);
+    Hold(IDC_REC_FRAME_UP, false);
+    EXPECT_EQ(app.frameRate, 15);  // already at the top
+    for (int i = 0; i < 5; ++i) {
+        Hold(IDC_REC_FRAME_DOWN, true);
+        Hold(IDC_REC_FRAME_DOWN, false);
+    }
+    EXPECT_EQ(app.frameRate, 10);
+    EXPECT_EQ(Text(IDC_REC_FRAME_RATE), L"10");
+    EXPECT_EQ(Text(IDC_REC_ESTIMATE), L"예상 용량 : 406.17 Mbyte");
+    ClickAt(60, 280);  // the limit label switches the limit on
+    EXPECT_TRUE(Checked(IDC_REC_LIMIT_ON));
+    EXPECT_TRUE(Enabled(IDC_REC_LIMIT_UP));
+    Hold(IDC_REC_LIMIT_UP, true);
+    Hold(IDC_REC_LIMIT_UP, false);
+    EXPECT_EQ(app.limitMinutes, 61u);
+}
+
+TEST_F(RecordingDialogTest, HeldCameraButtonsQueueTheirCommandsAndTheStop) {
+    Hold(IDC_REC_TELE, true);
+    EXPECT_EQ(app.pendingCommand, 0x260005u);
+    EXPECT_EQ(app.zoomShown, 1u);
+    Hold(IDC_REC_TELE, false);
+    EXPECT_EQ(app.pendingCommand, 0x2F0005u);
+    app.status1 = 0;
+    app.pendingCommand = 0;
+    Press(IDC_REC_LAMP_OFF);
+    EXPECT_EQ(app.pendingCommand, 0u);  // no lamp lit
+    app.status1 = 4;
+    Press(IDC_REC_LAMP_OFF);
+    EXPECT_EQ(app.pendingCommand, 0x03000Au);
+}
+
+TEST_F(RecordingDialogTest, CaptureProcessChecksTheSettingsBeforeRecording) {
+    struct Case {
+        const char* what;
+        const wchar_t* rate;
+        const wchar_t* caption;  // null: caption off
+        bool limit;
+        std::uint64_t freeBytes;
+        const wchar_t* fileSystem;
+        const wchar_t* file;
+        const wchar_t* message;  // caption of the one message shown, or null
+        bool records;
+    };
+    const Case cases[] = {
+        {"frame rate too low", L"4", nullptr, false, 1ull << 40, L"NTFS", L"C:\\a.avi",
+         L"Error (AVI00031)", false},
+        {"50 bytes of caption", L"15", L"가나다라마바사아자차카타파하가나다라마바사아자차카", false,
+         1ull << 40, L"NTFS", L"C:\\a.avi", nullptr, true},
+        {"51 bytes of caption", L"15", L"가나다라마바사아자차카타파하가나다라마바사아자차카a",
+         false, 1ull << 40, L"NTFS", L"C:\\a.avi", L"Error (AVI00001)", false},
+        {"file dialog cancelled", L"15", nullptr, false, 1ull << 40, L"NTFS", L"", nullptr, false},
+        {"limit on, no room", L"15", nullptr, true, 798720ull << 10, L"NTFS", L"D:\\a.avi",
+         L"Error (AVI00002)", false},
+        {"limit on, just enough room", L"15", nullptr, true, (798720ull + 1) << 10, L"NTFS",
+         L"D:\\a.avi", nullptr, true},
+        {"limit off, no check", L"15", nullptr, false, 0, L"NTFS", L"D:\\a.avi", nullptr, true},
+        {"FAT32 warns and records", L"15", nullptr, false, 1ull << 40, L"FAT32", L"E:\\a.avi",
+         L"Infomation", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvp::ui::ScopedMessageCapture messages;
+        app.recordingOn = 0;
+        dialog->ShowRecordingState(false);
+        toggles = 0;
+        freeSpaceQueries = 0;
+        SetDlgItemTextW(window, IDC_REC_FRAME_RATE, c.rate);
+        CheckDlgButton(window, IDC_REC_CAPTION_ON, c.caption ? BST_CHECKED : BST_UNCHECKED);
+        Press(IDC_REC_CAPTION_ON);
+        if (c.caption) {
+            SetDlgItemTextW(window, IDC_REC_CAPTION, c.caption);
+        }
+        CheckDlgButton(window, IDC_REC_LIMIT_ON, c.limit ? BST_CHECKED : BST_UNCHECKED);
+        Press(IDC_REC_LIMIT_ON);
+        freeBytes = c.freeBytes;
+        fileSystem = c.fileSystem;
+        chosenFile = c.file;
+
+        dialog->CaptureProcess();
+
+        const auto shown = messages.Messages();
+        if (c.message == nullptr) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].caption, c.message);
+        }
+        EXPECT_EQ(toggles, c.records ? 1 : 0);
+        EXPECT_EQ(freeSpaceQueries, c.limit && *c.file ? 1 : 0);
+        if (c.records) {
+            EXPECT_EQ(std::wstring(app.outputFileName), c.file);
+            EXPECT_FALSE(dialog->Idle());
+            EXPECT_FALSE(Enabled(IDC_REC_MPEG4_LOW));
+            EXPECT_TRUE(Enabled(IDC_REC_RECORD));
+        }
+    }
+    EXPECT_EQ(queriedRoot, L"D:\\");
+}
+
+TEST_F(RecordingDialogTest, CaptionBytesAreKeptInTheKoreanCodePage) {
+    CheckDlgButton(window, IDC_REC_CAPTION_ON, BST_CHECKED);
+    Press(IDC_REC_CAPTION_ON);
+    SetDlgItemTextW(window, IDC_REC_CAPTION, L"회의 A");
+    dialog->CaptureProcess();
+    EXPECT_STREQ(app.captionText, "\xC8\xB8\xC0\xC7 A");
+    EXPECT_EQ(app.captionOn, 1u);
+}
+
+TEST_F(RecordingDialogTest, StopEndsWithTheSavedMessageAndUnlocksTheSettings) {
+    dialog->CaptureProcess();
+    ASSERT_EQ(app.recordingOn, 1u);
+    EXPECT_FALSE(Enabled(IDC_REC_CLOSE));
+    ClickAt(100, 360);  // labels do nothing while recording
+    EXPECT_EQ(app.compressionCode, 12);
+    zvp::ui::ScopedMessageCapture messages;
+    Press(IDC_REC_RECORD);
+    EXPECT_EQ(app.recordingOn, 0u);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, L"Capture Process");
+    EXPECT_EQ(messages.Messages()[0].text, L"저장이 완료되었습니다.  ");
+    EXPECT_TRUE(dialog->Idle());
+    EXPECT_TRUE(Enabled(IDC_REC_CLOSE));
+    EXPECT_FALSE(Enabled(IDC_REC_LIMIT_UP));
+    EXPECT_EQ(Text(IDC_REC_CLOCK), L"00:00:00");
+}
+
+TEST_F(RecordingDialogTest, ShowsItsSkin) {
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.right - frame.left, 245);
+    EXPECT_EQ(frame.bottom - frame.top, 652);
+    if (const char* hold = std::getenv("ZVP_HOLD_PANEL_MS")) {
+        const DWORD until = GetTickCount() + static_cast<DWORD>(std::atoi(hold));
+        while (GetTickCount() < until) {
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            Sleep(20);
+        }
+    }
+}
+
+}  // namespace
