@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace zvp {
@@ -142,6 +143,10 @@ CameraView VirtualCamera::LiveView(uint64_t now) {
     view.lamp = lamp_;
     view.redGain = static_cast<int16_t>(CurrentValue(Motor::Red, now));
     view.blueGain = static_cast<int16_t>(CurrentValue(Motor::Blue, now));
+    // Focus off its sharp position softens the page; so does switching the
+    // camera's edge enhancement off.
+    const int defocus = std::abs(CurrentValue(Motor::Focus, now) - kFocusSharp);
+    view.blur = defocus > 250 ? 2 : (defocus > 60 || apertureOff_) ? 1 : 0;
     view.phaseMs = static_cast<uint32_t>(now);
     return view;
 }

@@ -121,17 +121,64 @@ Plane MakeCheckerboard() {
     return page;
 }
 
-const Plane& SourcePlane(PictureSource source) {
+// A separable box blur, run once per blur level: a defocused lens costs no
+// more per frame than a sharp one.
+void BoxBlur(std::vector<uint8_t>& plane, int radius) {
+    std::vector<uint8_t> pass(plane.size());
+    const int window = 2 * radius + 1;
+    for (int row = 0; row < kPageHeight; ++row) {
+        const uint8_t* in = plane.data() + static_cast<size_t>(row) * kPageWidth;
+        uint8_t* out = pass.data() + static_cast<size_t>(row) * kPageWidth;
+        for (int x = 0; x < kPageWidth; ++x) {
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                sum += in[std::clamp(x + k, 0, kPageWidth - 1)];
+            }
+            out[x] = static_cast<uint8_t>(sum / window);
+        }
+    }
+    for (int row = 0; row < kPageHeight; ++row) {
+        uint8_t* out = plane.data() + static_cast<size_t>(row) * kPageWidth;
+        for (int x = 0; x < kPageWidth; ++x) {
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                sum +=
+                    pass[static_cast<size_t>(std::clamp(row + k, 0, kPageHeight - 1)) * kPageWidth +
+                         x];
+            }
+            out[x] = static_cast<uint8_t>(sum / window);
+        }
+    }
+}
+
+Plane Blurred(Plane plane, int radius) {
+    BoxBlur(plane.y, radius);
+    BoxBlur(plane.cb, radius);
+    BoxBlur(plane.cr, radius);
+    return plane;
+}
+
+const Plane& SourcePlane(PictureSource source, uint8_t blur) {
     static const Plane document = MakeDocument();
-    static const Plane bars = MakeColourBars();
-    static const Plane checkerboard = MakeCheckerboard();
     switch (source) {
-        case PictureSource::External1:
+        case PictureSource::External1: {
+            static const Plane bars = MakeColourBars();
             return bars;
-        case PictureSource::External2:
+        }
+        case PictureSource::External2: {
+            static const Plane checkerboard = MakeCheckerboard();
             return checkerboard;
+        }
         case PictureSource::Internal:
             break;
+    }
+    if (blur == 1) {
+        static const Plane soft = Blurred(document, 1);
+        return soft;
+    }
+    if (blur >= 2) {
+        static const Plane blurred = Blurred(document, 4);
+        return blurred;
     }
     return document;
 }
@@ -202,7 +249,7 @@ void RenderView(const CameraView& view, uint8_t* frame, int frameWidth, const Re
         FillRegion(frame, frameWidth, region, {16, 128, 128});
         return;
     }
-    const Plane& plane = SourcePlane(view.source);
+    const Plane& plane = SourcePlane(view.source, view.blur);
     const Tables tables = MakeTables(view);
     const Ycc outside{16, 128, 128};
     const double scale = pageScale / ZoomMagnification(view.zoom);

@@ -26,6 +26,7 @@ struct CameraView {
     LampState lamp = LampState::Off;
     int16_t redGain = 0;   // added to Cr
     int16_t blueGain = 0;  // added to Cb
+    uint8_t blur = 0;      // out of focus: 0 sharp, 1 soft, 2 blurred
     uint32_t phaseMs = 0;  // time of the moving marker
     bool valid = true;     // false: an empty memory, shown as black
 };

@@ -189,3 +189,38 @@ TEST_F(CameraPictureTest, MemoriesKeepWhatWasSavedAndDivideShowsThem) {
 
 }  // namespace
 }  // namespace zvp
+
+namespace zvp {
+namespace {
+
+// Energy of the steps between neighbouring pixels: what a defocused lens
+// takes away (their plain sum would not change, a blurred edge only spreads).
+double Sharpness(const std::vector<uint8_t>& frame) {
+    double sum = 0;
+    for (size_t i = 1; i + 2 < frame.size(); i += 2) {
+        const double step = frame[i] - frame[i + 2];
+        sum += step * step;
+    }
+    return sum;
+}
+
+TEST_F(CameraPictureTest, FocusAndApertureSoftenThePicture) {
+    const double sharp = Sharpness(Grab().bytes);
+    Send(CameraFunction::Focus, 0xA);  // near
+    now += 200;                        // 100 positions: slightly off
+    Send(CameraFunction::StopMotion, 5);
+    const double soft = Sharpness(Grab().bytes);
+    Send(CameraFunction::Focus, 0xA);
+    now += 600;
+    Send(CameraFunction::StopMotion, 5);
+    const double blurred = Sharpness(Grab().bytes);
+    EXPECT_LT(soft, sharp * 0.95);
+    EXPECT_LT(blurred, soft * 0.8);
+    Send(CameraFunction::AutoFocus, 5);
+    EXPECT_NEAR(Sharpness(Grab().bytes), sharp, sharp * 0.02);
+    Send(CameraFunction::Aperture, 0xA);  // edge enhancement off
+    EXPECT_LT(Sharpness(Grab().bytes), sharp * 0.95);
+}
+
+}  // namespace
+}  // namespace zvp
