@@ -179,14 +179,14 @@ CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* i
                                         int priority, Slot slot, DWORD* result) {
     HANDLE completion = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!completion) {
-        return Outcome::TimedOut;
+        return Outcome::NotStarted;
     }
     IoRequest request{device, code, input, inputSize, output, outputSize, 0, completion, 0};
     WorkerArgs args{&request, port_.get()};
     HANDLE worker = CreateThread(nullptr, 0, RequestWorker, &args, CREATE_SUSPENDED, nullptr);
     if (!worker) {
         CloseHandle(completion);
-        return Outcome::TimedOut;
+        return Outcome::NotStarted;
     }
     const bool recorded = RecordWorker(slot, worker);
     SetThreadPriority(worker, priority);
@@ -219,12 +219,15 @@ const uint8_t* CameraDevice::QueryPipeInfo() {
         return nullptr;
     }
     DWORD result = 0;
-    if (Run(device, kIoctlPipeInfo, nullptr, 0, pipeInfo_, sizeof pipeInfo_, THREAD_PRIORITY_LOWEST,
-            Slot::Other, &result) == Outcome::TimedOut) {
+    const Outcome outcome = Run(device, kIoctlPipeInfo, nullptr, 0, pipeInfo_, sizeof pipeInfo_,
+                                THREAD_PRIORITY_LOWEST, Slot::Other, &result);
+    if (outcome == Outcome::TimedOut) {
         return nullptr;  // the device handle is abandoned with the hung request
     }
     port_->Close(device);
-    return pipeInfo_;
+    // A driver error still returns the (zero-filled) reply; only a request
+    // that never ran has none.
+    return outcome == Outcome::Completed ? pipeInfo_ : nullptr;
 }
 
 int CameraDevice::QueryUsbSpeed() {
@@ -251,7 +254,7 @@ int CameraDevice::VendorOnHandle(HANDLE device, uint8_t request, uint32_t argume
         return -1;  // the device handle is abandoned with the hung request
     }
     port_->Close(device);
-    return static_cast<int>(result);
+    return *outcome == Outcome::Completed ? static_cast<int>(result) : -1;
 }
 
 int CameraDevice::SendVendorRequest(uint8_t request, uint32_t argument, void* reply,
@@ -265,7 +268,7 @@ int CameraDevice::SendVendorRequest(uint8_t request, uint32_t argument, void* re
     }
     Outcome outcome;
     const int result = VendorOnHandle(device, request, argument, reply, replySize, &outcome);
-    return outcome == Outcome::TimedOut ? -1 : MapVendorResult(static_cast<DWORD>(result));
+    return outcome == Outcome::Completed ? MapVendorResult(static_cast<DWORD>(result)) : -1;
 }
 
 int CameraDevice::SendVendorRequestRetrying(uint8_t request, uint32_t argument, void* reply,
@@ -301,6 +304,8 @@ int CameraDevice::SendVendorRequestRetrying(uint8_t request, uint32_t argument, 
             if (outcome == Outcome::TimedOut) {
                 ++timeouts;
                 running = -1;
+            } else if (outcome == Outcome::NotStarted) {
+                return -1;  // the system refused a thread or an event: retrying cannot help
             } else if (result == static_cast<int>(kIoSucceeded)) {
                 return 0;
             } else if (result == static_cast<int>(kErrorGenFailure) ||
@@ -328,11 +333,15 @@ int CameraDevice::ResetPipe(uint32_t pipe) {
         return error != ERROR_SUCCESS ? static_cast<int>(error) : ERROR_FILE_NOT_FOUND;
     }
     DWORD result = 0;
-    if (Run(device, kIoctlResetPipe, &pipe, sizeof pipe, nullptr, 0, THREAD_PRIORITY_LOWEST,
-            Slot::Other, &result) == Outcome::TimedOut) {
+    const Outcome outcome = Run(device, kIoctlResetPipe, &pipe, sizeof pipe, nullptr, 0,
+                                THREAD_PRIORITY_LOWEST, Slot::Other, &result);
+    if (outcome == Outcome::TimedOut) {
         return -1;
     }
     port_->Close(device);
+    if (outcome == Outcome::NotStarted) {
+        return -1;
+    }
     // A reset the driver refused is not a reset: pass its error on.
     return result == kIoSucceeded ? 0 : static_cast<int>(result);
 }
@@ -344,7 +353,7 @@ int CameraDevice::ReadPipe(uint32_t pipe, void* buffer, DWORD size) {
     }
     DWORD result = 0;
     if (Run(stream, kIoctlReadPipe, &pipe, sizeof pipe, buffer, size, THREAD_PRIORITY_HIGHEST,
-            Slot::Read, &result) == Outcome::TimedOut) {
+            Slot::Read, &result) != Outcome::Completed) {
         return -1;
     }
     return result == kIoSucceeded ? 0 : 1;

@@ -74,7 +74,7 @@ public:
 
 private:
     enum class Slot { Read, Other };
-    enum class Outcome { Completed, TimedOut };
+    enum class Outcome { Completed, TimedOut, NotStarted };
 
     HANDLE OpenName(const char* name);
     bool ProbeName(const char* name);
