@@ -30,6 +30,11 @@ constexpr ui::CodedMessage kCannotFinish{L"Error (APT00006)", L"출력을 종료
 
 constexpr wchar_t kPrinterProperty[] = L"ZvpPagePrinter";
 
+// Posted by the hook's initialisation to itself: some page setup dialogs
+// fill their margin boxes only after their hook has initialised, so the
+// opening margins are written again once the dialog is ready.
+constexpr UINT kApplyOpeningMargins = WM_APP + 0x135;
+
 // Hundredths of a millimetre, the page setup hook and template, the paint hook.
 constexpr DWORD kPageSetupFlags = PSD_INHUNDREDTHSOFMILLIMETERS | PSD_ENABLEPAGESETUPHOOK |
                                   PSD_ENABLEPAGESETUPTEMPLATE | PSD_ENABLEPAGEPAINTHOOK;
@@ -268,15 +273,20 @@ void PagePrinter::OnInitDialog(HWND dialog, PAGESETUPDLGW& setup) {
         focused = false;
     }
     ::GetClientRect(::GetDlgItem(dialog, rct1), &previewFrame_);
-    for (int side = 0; side < 4; ++side) {
-        ::SetDlgItemInt(dialog, kMarginBoxes[side], static_cast<UINT>(margins_[side]), FALSE);
-    }
+    ShowMargins();
+    ::PostMessageW(dialog, kApplyOpeningMargins, 0, 0);
     ::SetDlgItemInt(dialog, IDC_PS_WIDTH, kDefaultPrintWidthMm, FALSE);
     ::SetDlgItemInt(dialog, IDC_PS_HEIGHT, kDefaultPrintHeightMm, FALSE);
     ::CheckDlgButton(dialog, IDC_PS_KEEP_ASPECT, keepAspect_ ? BST_CHECKED : BST_UNCHECKED);
     ::CheckRadioButton(dialog, IDC_PS_FIT, IDC_PS_SPECIFIED, IDC_PS_FIT);
     ::EnableWindow(::GetDlgItem(dialog, IDC_PS_WIDTH), FALSE);
     ::EnableWindow(::GetDlgItem(dialog, IDC_PS_HEIGHT), FALSE);
+}
+
+void PagePrinter::ShowMargins() {
+    for (int side = 0; side < 4; ++side) {
+        ::SetDlgItemInt(window_, kMarginBoxes[side], static_cast<UINT>(margins_[side]), FALSE);
+    }
 }
 
 void PagePrinter::Refresh() {
@@ -392,6 +402,9 @@ UINT_PTR CALLBACK PagePrinter::SetupHook(HWND dialog, UINT message, WPARAM wPara
         return FALSE;
     }
     switch (message) {
+        case kApplyOpeningMargins:
+            printer->ShowMargins();
+            return TRUE;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             const int id = static_cast<int>(item->CtlID);
@@ -422,11 +435,20 @@ UINT_PTR CALLBACK PagePrinter::PaintHook(HWND window, UINT message, WPARAM wPara
             auto* printer = reinterpret_cast<PagePrinter*>(setup->lCustData);
             printer->paperWidth_ = setup->ptPaperSize.x;
             printer->paperHeight_ = setup->ptPaperSize.y;
+            // The sample may have been resized to the paper's shape since the
+            // dialog opened; the preview fills the sample as it is now.
+            if (printer->window_ != nullptr) {
+                ::GetClientRect(::GetDlgItem(printer->window_, rct1), &printer->previewFrame_);
+            }
             return 0;
         }
         case WM_PSD_MARGINRECT:
             if (PagePrinter* printer = Of(window)) {
-                printer->DrawPreview(reinterpret_cast<HDC>(wParam));
+                const HDC dc = reinterpret_cast<HDC>(wParam);
+                printer->DrawPreview(dc);
+                // The dialog goes on to draw the margin line with a Rectangle
+                // call; a hollow brush keeps it from painting over the picture.
+                ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
             }
             return 0;
         case WM_PSD_GREEKTEXTRECT:

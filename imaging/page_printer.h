@@ -60,6 +60,7 @@ private:
     void OnInitDialog(HWND dialog, PAGESETUPDLGW& setup);
     void OnCommand(WORD id, WORD code);
     void OnSizeBoxChange(int changedId);
+    void ShowMargins();
     void Refresh();
     void DrawPreview(HDC dc);
 

@@ -1,0 +1,164 @@
+#include "tests/settings/file_printer.h"
+
+#include <winspool.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace zvp {
+
+namespace {
+
+constexpr wchar_t kPrinterName[] = L"ZVP Test File Printer";
+constexpr wchar_t kDriverName[] = L"Wine PostScript Driver";
+constexpr wchar_t kPortsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Ports";
+
+// The smallest description of an A4 colour PostScript printer that the Wine
+// PostScript driver accepts in place of a printer's own.
+constexpr char kPrinterDescription[] = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "ZVPTEST.PPD"
+*Manufacturer: "ZVP"
+*Product: "(ZVP Test Printer)"
+*ModelName: "ZVP Test Printer"
+*ShortNickName: "ZVP Test Printer"
+*NickName: "ZVP Test Printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*TTRasterizer: Type42
+*DefaultResolution: 300dpi
+*OpenUI *PageSize/Page Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+)PPD";
+
+void RemovePrinter() {
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (::OpenPrinterW(const_cast<LPWSTR>(kPrinterName), &printer, &access)) {
+        ::DeletePrinter(printer);
+        ::ClosePrinter(printer);
+    }
+}
+
+}  // namespace
+
+FilePrinter::FilePrinter() {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    output_ = std::filesystem::path(temp) /
+              (L"zvp-print-" + std::to_wstring(::GetCurrentProcessId()) + L".ps");
+    wchar_t name[256] = {};
+    DWORD length = 256;
+    if (::GetDefaultPrinterW(name, &length)) {
+        previousDefault_ = name;
+    }
+    ready_ = Install();
+}
+
+bool FilePrinter::Install() {
+    RemovePrinter();
+    std::error_code ignored;
+    std::filesystem::remove(output_, ignored);
+
+    wchar_t driverFolder[MAX_PATH] = {};
+    DWORD needed = 0;
+    if (!::GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(driverFolder),
+                                      sizeof(driverFolder), &needed)) {
+        error_ = "no printer driver folder";
+        return false;
+    }
+    const std::filesystem::path description =
+        std::filesystem::path(driverFolder) / L"3" / L"zvp-test.ppd";
+    std::filesystem::create_directories(description.parent_path(), ignored);
+    std::ofstream(description, std::ios::binary) << kPrinterDescription;
+    // A driver registered earlier in this prefix may name the stock file.
+    const std::filesystem::path stock = description.parent_path() / L"generic.ppd";
+    if (!std::filesystem::exists(stock)) {
+        std::ofstream(stock, std::ios::binary) << kPrinterDescription;
+    }
+
+    HKEY ports = nullptr;
+    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPortsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          &ports, nullptr) != ERROR_SUCCESS) {
+        error_ = "cannot register the file port";
+        return false;
+    }
+    const std::wstring port = output_.wstring();
+    ::RegSetValueExW(ports, port.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
+                     sizeof(wchar_t));
+    ::RegCloseKey(ports);
+
+    DRIVER_INFO_3W driver{};
+    driver.cVersion = 3;
+    driver.pName = const_cast<LPWSTR>(kDriverName);
+    driver.pDriverPath = const_cast<LPWSTR>(L"wineps.drv");
+    driver.pDataFile = const_cast<LPWSTR>(L"zvp-test.ppd");
+    driver.pConfigFile = const_cast<LPWSTR>(L"wineps.drv");
+    ::AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver));  // may exist already
+
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = const_cast<LPWSTR>(kPrinterName);
+    info.pPortName = const_cast<LPWSTR>(port.c_str());
+    info.pDriverName = const_cast<LPWSTR>(kDriverName);
+    info.pPrintProcessor = const_cast<LPWSTR>(L"WinPrint");
+    info.pDatatype = const_cast<LPWSTR>(L"RAW");
+    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    HANDLE printer = ::AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+    if (printer == nullptr) {
+        error_ = "AddPrinter failed with " + std::to_string(::GetLastError());
+        return false;
+    }
+    ::ClosePrinter(printer);
+    if (!::SetDefaultPrinterW(kPrinterName)) {
+        error_ = "cannot make the test printer the default";
+        return false;
+    }
+    HDC probe = ::CreateDCW(nullptr, kPrinterName, nullptr, nullptr);
+    if (probe == nullptr) {
+        error_ = "the driver does not open the test printer";
+        return false;
+    }
+    ::DeleteDC(probe);
+    return true;
+}
+
+FilePrinter::~FilePrinter() {
+    RemovePrinter();
+    if (!previousDefault_.empty()) {
+        ::SetDefaultPrinterW(previousDefault_.c_str());
+    }
+    HKEY ports = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPortsKey, 0, KEY_ALL_ACCESS, &ports) ==
+        ERROR_SUCCESS) {
+        ::RegDeleteValueW(ports, output_.c_str());
+        ::RegCloseKey(ports);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(output_, ignored);
+}
+
+std::string FilePrinter::Output() const {
+    std::ifstream file(output_, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace zvp

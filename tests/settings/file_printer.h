@@ -1,0 +1,37 @@
+// A printer of the test's own under Wine: the Wine PostScript driver on a
+// file port, so a print job lands as a PostScript file the test can read.
+// Needs no print service; made default while it lives and removed after.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+namespace zvp {
+
+class FilePrinter {
+public:
+    FilePrinter();
+    ~FilePrinter();
+    FilePrinter(const FilePrinter&) = delete;
+    FilePrinter& operator=(const FilePrinter&) = delete;
+
+    // False when the system refused to install it; the reason is in error().
+    bool ready() const { return ready_; }
+    const std::string& error() const { return error_; }
+    // Where the print jobs are written (each job replaces the last).
+    const std::filesystem::path& output() const { return output_; }
+    // The whole PostScript text of the last job ("" when there is none).
+    std::string Output() const;
+
+private:
+    bool Install();
+
+    bool ready_ = false;
+    std::string error_;
+    std::wstring previousDefault_;
+    std::filesystem::path output_;
+};
+
+}  // namespace zvp
