@@ -1,5 +1,7 @@
 #include "imaging/toolkit_bitmap.h"
 
+#include "imaging/toolkit_rows.h"
+
 #include <cstring>
 #include <new>
 #include <utility>
@@ -23,8 +25,8 @@ int ToolkitBitmap::CreateFromDib(const PictureHeader& header, const uint8_t* bit
     if (header.biSizeImage != 0 && header.biSizeImage < bytes) {
         return 0;
     }
-    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[bytes]);
-    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[bytes]);
+    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[bytes + rows::kRowSlackBytes]);
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[bytes + rows::kRowSlackBytes]);
     if (pixels == nullptr || scratch == nullptr) {
         return 0;
     }

@@ -38,7 +38,8 @@ public:
     const uint8_t* Pixels() const { return pixels_.get(); }
 
     // The work buffer (ImageBytes() long) and the exchange that makes a
-    // filter's output in it the bitmap's pixels.
+    // filter's output in it the bitmap's pixels. Both buffers carry the row
+    // kernels' slack behind the picture.
     uint8_t* Scratch() { return scratch_.get(); }
     void SwapWithScratch() { pixels_.swap(scratch_); }
 
