@@ -51,6 +51,7 @@ CameraDevice::CameraDevice() : CameraDevice(MakeWin32DriverPort(), kWatchdogMs) 
 CameraDevice::CameraDevice(std::unique_ptr<DriverPort> port, DWORD watchdogMs)
     : port_(std::move(port)), watchdogMs_(watchdogMs), sleep_([](DWORD ms) { Sleep(ms); }) {
     InitializeCriticalSection(&workersLock_);
+    InitializeCriticalSection(&nameLock_);
 }
 
 CameraDevice::~CameraDevice() {
@@ -74,6 +75,7 @@ CameraDevice::~CameraDevice() {
     }
     LeaveCriticalSection(&workersLock_);
     DeleteCriticalSection(&workersLock_);
+    DeleteCriticalSection(&nameLock_);
 }
 
 void CameraDevice::UsePort(std::unique_ptr<DriverPort> port) {
@@ -95,8 +97,20 @@ bool CameraDevice::ProbeName(const char* name) {
         return false;
     }
     port_->Close(probe);
+    EnterCriticalSection(&nameLock_);
     std::snprintf(deviceName_, sizeof deviceName_, "%s", name);
+    LeaveCriticalSection(&nameLock_);
     return true;
+}
+
+// The retrying request may search again on a status thread while a reader
+// reopens its stream: the name is read whole, never half rewritten.
+HANDLE CameraDevice::OpenDevice() {
+    char name[sizeof deviceName_];
+    EnterCriticalSection(&nameLock_);
+    std::memcpy(name, deviceName_, sizeof name);
+    LeaveCriticalSection(&nameLock_);
+    return OpenName(name);
 }
 
 int CameraDevice::FindDevice() {
@@ -136,7 +150,7 @@ HANDLE CameraDevice::OpenStream() {
         port_->Close(stream_);
         stream_ = nullptr;
     }
-    stream_ = OpenName(deviceName_);
+    stream_ = OpenDevice();
     return stream_;
 }
 
@@ -214,7 +228,7 @@ const uint8_t* CameraDevice::QueryPipeInfo() {
         return nullptr;
     }
     std::memset(pipeInfo_, 0, sizeof pipeInfo_);
-    HANDLE device = OpenName(deviceName_);
+    HANDLE device = OpenDevice();
     if (!device) {
         return nullptr;
     }
@@ -262,7 +276,7 @@ int CameraDevice::SendVendorRequest(uint8_t request, uint32_t argument, void* re
     if (!found_) {
         return -1;
     }
-    HANDLE device = OpenName(deviceName_);
+    HANDLE device = OpenDevice();
     if (!device) {
         return -1;
     }
@@ -279,7 +293,7 @@ int CameraDevice::SendVendorRequestRetrying(uint8_t request, uint32_t argument, 
     while (timeouts < kMaxTimeouts) {
         HANDLE device = nullptr;
         if (found_) {
-            device = OpenName(deviceName_);
+            device = OpenDevice();
             if (!device) {
                 found_ = 0;
                 running = -1;
@@ -288,7 +302,7 @@ int CameraDevice::SendVendorRequestRetrying(uint8_t request, uint32_t argument, 
         } else {
             sleep_(kRetrySleepMs);
             if (FindDevice()) {
-                device = OpenName(deviceName_);
+                device = OpenDevice();
                 if (!device) {
                     found_ = 0;
                 }
@@ -327,7 +341,7 @@ int CameraDevice::ResetPipe(uint32_t pipe) {
         return -1;
     }
     SetLastError(ERROR_SUCCESS);
-    HANDLE device = OpenName(deviceName_);
+    HANDLE device = OpenDevice();
     if (!device) {
         const DWORD error = GetLastError();
         return error != ERROR_SUCCESS ? static_cast<int>(error) : ERROR_FILE_NOT_FOUND;

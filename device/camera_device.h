@@ -77,6 +77,7 @@ private:
     enum class Outcome { Completed, TimedOut, NotStarted };
 
     HANDLE OpenName(const char* name);
+    HANDLE OpenDevice();
     bool ProbeName(const char* name);
     Outcome Run(HANDLE device, DWORD code, const void* input, DWORD inputSize, void* output,
                 DWORD outputSize, int priority, Slot slot, DWORD* result);
@@ -92,6 +93,7 @@ private:
     HANDLE volatile stream_ = nullptr;
     HANDLE workers_[2] = {};
     CRITICAL_SECTION workersLock_;
+    CRITICAL_SECTION nameLock_;
 
     std::unique_ptr<DriverPort> port_;
     DWORD watchdogMs_ = kWatchdogMs;
