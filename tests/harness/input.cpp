@@ -1,5 +1,6 @@
 #include "tests/harness/input.h"
 
+#include <optional>
 #include <vector>
 
 #include "tests/harness/windows.h"
@@ -18,13 +19,15 @@ LPARAM ClientCentre(HWND window) {
     return MAKELPARAM((client.right - client.left) / 2, (client.bottom - client.top) / 2);
 }
 
-// The button's state as the button itself reports it; the query is answered
-// only once its thread has handled what was posted before, which is what
-// makes the press and the release wait for the program.
-bool IsPushed(HWND button) {
+// The button's state as the button itself reports it. The state flips only
+// when the button's thread has handled the posted press or release, and the
+// query waits while that thread is busy with the click, so polling it makes
+// the press and the release wait for the program. Nothing when the thread
+// does not answer (busy past the query's limit, hung or gone).
+std::optional<bool> IsPushed(HWND button) {
     DWORD_PTR state = 0;
     if (!SendMessageTimeoutW(button, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 1000, &state)) {
-        return false;
+        return std::nullopt;
     }
     return (state & BST_PUSHED) != 0;
 }
@@ -77,7 +80,7 @@ ButtonPress::ButtonPress(HWND button, Duration timeout) : button_(button), timeo
         return;
     if (!PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, ClientCentre(button)))
         return;
-    pressed_ = WaitFor([&] { return IsPushed(button); }, timeout);
+    pressed_ = WaitFor([&] { return IsPushed(button) == true; }, timeout);
 }
 
 ButtonPress::~ButtonPress() {
@@ -92,7 +95,7 @@ bool ButtonPress::Release() {
     if (!PostMessageW(button_, WM_LBUTTONUP, 0, ClientCentre(button_)))
         return false;
     // A click that closes the program takes the button with it: that counts.
-    return WaitFor([&] { return !IsWindow(button_) || !IsPushed(button_); }, timeout_);
+    return WaitFor([&] { return !IsWindow(button_) || IsPushed(button_) == false; }, timeout_);
 }
 
 bool Click(HWND button, Duration timeout) {

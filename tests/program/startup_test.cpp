@@ -22,11 +22,16 @@ TEST_F(Startup, ShowsTheMainWindowAndEndsCleanlyThroughExit) {
     EXPECT_TRUE(title.starts_with(L"ZVP View Panel")) << title;
     EXPECT_EQ(FindWindowOf(viewer_.ProcessId(), {.title = title}), main_);
 
+    // Found is not yet painted: wait for the skin before the screenshot.
+    EXPECT_TRUE(WaitFor([&] {
+        const std::optional<Picture> window = CaptureWindow(main_);
+        return window && window->DistinctColours() > 1;
+    })) << "the main window stays blank";
     const std::filesystem::path shot = Screenshot(L"main");
     ASSERT_FALSE(shot.empty());
     const std::optional<Picture> picture = ReadBmpFile(shot);
     ASSERT_TRUE(picture);
-    EXPECT_GT(picture->DistinctColours(), 1u) << "the screen is blank";
+    EXPECT_EQ(picture->width, GetSystemMetrics(SM_CXSCREEN));
 
     ASSERT_TRUE(Click(MainControl(IDC_MAIN_EXIT)));
     ASSERT_TRUE(viewer_.WaitForExit());
