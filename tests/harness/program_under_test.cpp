@@ -79,6 +79,8 @@ bool ProgramUnderTest::Start(const std::wstring& executable, const LaunchOptions
     std::wstring environment = BuildEnvironmentBlock(options);
     // CreateProcessW may write into the command line, so it gets its own copy.
     std::wstring commandLine = L"\"" + executable + L"\"";
+    if (!options.arguments.empty())
+        commandLine += L" " + options.arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};

@@ -23,6 +23,9 @@ struct LaunchOptions {
     std::vector<std::pair<std::wstring, std::wstring>> environment;
     // Current folder of the child; empty keeps the test's own.
     std::wstring workingDirectory;
+    // The command line after the program's name (the viewer takes none; the
+    // harness's tools do), quoted as the program expects.
+    std::wstring arguments;
 };
 
 // Turns the build's path of an executable into one the program can be started
@@ -37,7 +40,7 @@ public:
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
-    // Starts `executable` without arguments. Fails when a program is already
+    // Starts `executable` with `options`. Fails when a program is already
     // started by this object or the process cannot be created.
     bool Start(const std::wstring& executable, const LaunchOptions& options = {});
 

@@ -147,5 +147,28 @@ TEST_F(ProgramUnderTestTest, ReadsAndAnswersTheMessageBoxOfASecondCopy) {
     EXPECT_TRUE(IsShown(window_));
 }
 
+// zvp_snap, the run command's screenshot tool, as the scripted session calls it.
+TEST(ZvpSnap, WritesTheScreenAsABmpAndRefusesAMissingPath) {
+    ScratchDirectory scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path shot = scratch.Path() / L"screen shot.bmp";
+    struct Case {
+        std::wstring arguments;
+        DWORD exitCode;
+    };
+    for (const Case& c : {Case{L"\"" + shot.wstring() + L"\"", 0}, Case{L"", 2},
+                          Case{L"\"" + (scratch.Path() / L"no\\such.bmp").wstring() + L"\"", 1}}) {
+        ProgramUnderTest snap;
+        ASSERT_TRUE(
+            snap.Start(WindowsPathFromBuildPath(ZVP_SNAP_PATH), {.arguments = c.arguments}));
+        ASSERT_TRUE(snap.WaitForExit()) << c.arguments;
+        EXPECT_EQ(snap.ExitCode(), c.exitCode) << c.arguments;
+    }
+    const std::optional<Picture> picture = ReadBmpFile(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    EXPECT_EQ(picture->height, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
+
 }  // namespace
 }  // namespace zvp::harness
