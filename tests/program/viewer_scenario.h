@@ -36,8 +36,20 @@ protected:
     }
 
     // Waits for the main window (dialog 129, told by its skin background).
+    // A message box with no main window fails the scenario at once, with its
+    // caption and text, rather than after the whole start time-out.
     void WaitForMainWindow() {
-        main_ = WaitForWindowOf(viewer_.ProcessId(), {.controlId = IDC_MAIN_SKIN}, kStartTimeout);
+        HWND box = nullptr;
+        WaitFor(
+            [&] {
+                main_ = FindWindowOf(viewer_.ProcessId(), {.controlId = IDC_MAIN_SKIN});
+                box = FindAnyMessageBox(viewer_.ProcessId());
+                return main_ != nullptr || box != nullptr;
+            },
+            kStartTimeout);
+        ASSERT_TRUE(main_ != nullptr || box == nullptr)
+            << "the program reported \"" << WindowText(box) << "\": \"" << MessageBoxText(box)
+            << "\"";
         ASSERT_NE(main_, nullptr) << "the main window did not appear; windows:\n"
                                   << DescribeWindows(viewer_.ProcessId());
     }
