@@ -362,6 +362,7 @@ protected:
             if (setup == nullptr) {
                 return std::string("no page setup dialog");
             }
+            harness::Pause(harness::Duration(500));  // the first sample paint
             if (position != 0) {
                 const int id = IDC_PS_POSITION1 + position - 1;
                 ::SendMessageW(setup, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
