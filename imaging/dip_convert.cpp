@@ -60,35 +60,36 @@ void FillHistogram(uint32_t* histogram, const uint8_t* frame, size_t length, Row
 
 int ConvertFrame(uint8_t* dst, const uint8_t* frame, size_t length, uint32_t* histogram,
                  uint8_t threshold, uint8_t mode, RowOrder order) {
+    const YuvKernels& kernels = FastestYuvKernels();
     switch (mode) {
         case kDipColour:
-            ConvertInOrder<PixelOp::kColour>(dst, frame, length, order, threshold);
+            ConvertInOrder(dst, frame, length, order, threshold, kernels.colour);
             return 0;
         case kDipColourHistogram:
             FillHistogram(histogram, frame, length, order, Counting::kRaised);
-            ConvertInOrder<PixelOp::kColourRaised>(dst, frame, length, order, threshold);
+            ConvertInOrder(dst, frame, length, order, threshold, kernels.colourRaised);
             return 0;
         case kDipGreyHistogram:
             FillHistogram(histogram, frame, length, order, Counting::kRaised);
-            ConvertInOrder<PixelOp::kGrey>(dst, frame, length, order, threshold);
+            ConvertInOrder(dst, frame, length, order, threshold, kernels.grey);
             return 0;
         case kDipGrey:
-            ConvertInOrder<PixelOp::kGrey>(dst, frame, length, order, threshold);
+            ConvertInOrder(dst, frame, length, order, threshold, kernels.grey);
             return 0;
         case kDipBinarize:
             FillHistogram(histogram, frame, length, order, Counting::kRaw);
-            ConvertInOrder<PixelOp::kTwoLevel>(dst, frame, length, order, threshold);
+            ConvertInOrder(dst, frame, length, order, threshold, kernels.twoLevel);
             return 0;
         case kDipNegative:
-            ConvertInOrder<PixelOp::kInverted>(dst, frame, length, order, threshold);
+            ConvertInOrder(dst, frame, length, order, threshold, kernels.inverted);
             return 0;
         case kDipEdge:
         case kDipEmboss:
-            ConvertInOrder<PixelOp::kGrey>(dst, frame, length, order, threshold);
+            ConvertInOrder(dst, frame, length, order, threshold, kernels.grey);
             return 1;
         case kDipRotate:
         case kDipSharpen:
-            ConvertInOrder<PixelOp::kColour>(dst, frame, length, order, threshold);
+            ConvertInOrder(dst, frame, length, order, threshold, kernels.colour);
             return 1;
         default:
             return 0;

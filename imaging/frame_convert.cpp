@@ -47,7 +47,7 @@ void ReduceRowByFour(uint8_t* __restrict out, const uint8_t* __restrict in) {
 }  // namespace
 
 bool YuvToBgr(uint8_t* dst, const uint8_t* src, size_t length, RowOrder order) {
-    return ConvertInOrder<PixelOp::kColour>(dst, src, length, order, 0);
+    return ConvertInOrder(dst, src, length, order, 0, FastestYuvKernels().colour);
 }
 
 bool ReduceFrame(const uint8_t* src, size_t length, uint8_t* dst, int factor) {

@@ -80,29 +80,27 @@ inline void ConvertGroups(uint8_t* __restrict dst, const uint8_t* __restrict src
     }
 }
 
-// Converts with the pixel operation in the given row order. Stream order
-// converts floor(length / 4) groups; bottom-up converts a whole frame whose
-// geometry is told by its length and converts nothing (returns false) for any
-// other length, since it could not know where rows begin.
-template <PixelOp kOp>
-inline bool ConvertInOrder(uint8_t* dst, const uint8_t* src, size_t length, RowOrder order,
-                           uint8_t threshold) {
-    if (order == RowOrder::kStream) {
-        ConvertGroups<kOp>(dst, src, length / 4, threshold);
-        return true;
-    }
-    FrameGeometry geometry{};
-    if (!GeometryFromFrameLength(length, geometry)) {
-        return false;
-    }
-    const size_t sourceRow = static_cast<size_t>(geometry.width) * 2;
-    const size_t outputRow = static_cast<size_t>(geometry.width) * 3;
-    const size_t groupsPerRow = static_cast<size_t>(geometry.width) / 2;
-    for (int row = 0; row < geometry.height; ++row) {
-        const uint8_t* in = src + sourceRow * static_cast<size_t>(geometry.height - 1 - row);
-        ConvertGroups<kOp>(dst + outputRow * static_cast<size_t>(row), in, groupsPerRow, threshold);
-    }
-    return true;
-}
+// Converts `groups` four-byte groups into `groups` six-byte pixel pairs.
+using GroupConverter = void (*)(uint8_t* dst, const uint8_t* src, size_t groups, uint8_t threshold);
+
+// One converter per pixel operation. The scalar set is the reference; the
+// fastest set replaces some with x86 twins that give the same bytes, chosen
+// once by what the processor supports.
+struct YuvKernels {
+    GroupConverter colour;
+    GroupConverter colourRaised;
+    GroupConverter grey;
+    GroupConverter inverted;
+    GroupConverter twoLevel;
+};
+const YuvKernels& ScalarYuvKernels();
+const YuvKernels& FastestYuvKernels();
+
+// Converts in the given row order. Stream order converts floor(length / 4)
+// groups; bottom-up converts a whole frame whose geometry is told by its
+// length and converts nothing (returns false) for any other length, since
+// it could not know where rows begin.
+bool ConvertInOrder(uint8_t* dst, const uint8_t* src, size_t length, RowOrder order,
+                    uint8_t threshold, GroupConverter convert);
 
 }  // namespace zvp

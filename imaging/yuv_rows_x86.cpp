@@ -1,0 +1,136 @@
+// SSSE3 twins of the colour conversions (standard, raised luminance and
+// inverted), eight camera groups (sixteen pixels) at a time, used when the
+// processor reports SSSE3. They produce exactly the scalar kernels' bytes:
+// the chroma terms are the same 32-bit products shifted right by 8, and the
+// final addition saturates to 0..255 as the clamp does.
+#include "imaging/yuv_rows.h"
+
+#if defined(__SSE2__)
+
+#include <emmintrin.h>
+#include <tmmintrin.h>
+
+#include <array>
+
+namespace zvp {
+namespace {
+
+using ByteMask = std::array<uint8_t, 16>;
+
+// Masks placing 16 values of one channel into three 16-byte blocks of
+// 24-bit pixels; 0x80 leaves a byte to the other channels.
+constexpr std::array<ByteMask, 3> InterleaveMasks(int channel) {
+    std::array<ByteMask, 3> masks{};
+    for (int block = 0; block < 3; ++block) {
+        for (int lane = 0; lane < 16; ++lane) {
+            const int index = 16 * block + lane;
+            masks[block][lane] = index % 3 == channel ? static_cast<uint8_t>(index / 3) : 0x80;
+        }
+    }
+    return masks;
+}
+
+constexpr std::array<ByteMask, 3> kBlueMasks = InterleaveMasks(0);
+constexpr std::array<ByteMask, 3> kGreenMasks = InterleaveMasks(1);
+constexpr std::array<ByteMask, 3> kRedMasks = InterleaveMasks(2);
+
+inline __m128i Mask(const ByteMask& mask) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask.data()));
+}
+
+// Two 16-bit coefficients for the (Cr, Cb) pair of a group.
+inline __m128i Coefficients(int forCr, int forCb) {
+    return _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(forCb) << 16) |
+                                           (static_cast<uint32_t>(forCr) & 0xFFFF)));
+}
+
+// The chroma term of eight groups as 16-bit values, one per group.
+inline __m128i Term(__m128i chroma0, __m128i chroma1, __m128i coefficients) {
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_madd_epi16(chroma0, coefficients), 8),
+                           _mm_srai_epi32(_mm_madd_epi16(chroma1, coefficients), 8));
+}
+
+// Luminance plus the pair's term for sixteen pixels, saturated to bytes.
+inline __m128i Channel(__m128i luma0, __m128i luma1, __m128i term) {
+    return _mm_packus_epi16(_mm_add_epi16(luma0, _mm_unpacklo_epi16(term, term)),
+                            _mm_add_epi16(luma1, _mm_unpackhi_epi16(term, term)));
+}
+
+enum class Variant { kStandard, kRaised, kInverted };
+
+template <Variant kVariant>
+__attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uint8_t* src,
+                                                         size_t groups, uint8_t threshold) {
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i centre = _mm_set1_epi16(kChromaCentre);
+    const __m128i floor = _mm_set1_epi16(kRaisedLumaFloor);
+    const __m128i blueCoefficients = Coefficients(0, kBlueFromCb);
+    const __m128i greenCoefficients = Coefficients(-kGreenFromCr, -kGreenFromCb);
+    const __m128i redCoefficients = Coefficients(kRedFromCr, 0);
+    size_t g = 0;
+    for (; g + 8 <= groups; g += 8) {
+        const __m128i in0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * g));
+        const __m128i in1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * g + 16));
+        __m128i luma0 = _mm_srli_epi16(in0, 8);  // pixels 0..7
+        __m128i luma1 = _mm_srli_epi16(in1, 8);  // pixels 8..15
+        if constexpr (kVariant == Variant::kRaised) {
+            luma0 = _mm_max_epi16(luma0, floor);
+            luma1 = _mm_max_epi16(luma1, floor);
+        }
+        // (Cr − 128, Cb − 128) pairs of groups 0..3 and 4..7.
+        const __m128i chroma0 = _mm_sub_epi16(_mm_and_si128(in0, lowBytes), centre);
+        const __m128i chroma1 = _mm_sub_epi16(_mm_and_si128(in1, lowBytes), centre);
+        __m128i blue = Channel(luma0, luma1, Term(chroma0, chroma1, blueCoefficients));
+        __m128i green = Channel(luma0, luma1, Term(chroma0, chroma1, greenCoefficients));
+        __m128i red = Channel(luma0, luma1, Term(chroma0, chroma1, redCoefficients));
+        if constexpr (kVariant == Variant::kInverted) {
+            const __m128i all = _mm_set1_epi8(static_cast<char>(0xFF));
+            blue = _mm_xor_si128(blue, all);
+            green = _mm_xor_si128(green, all);
+            red = _mm_xor_si128(red, all);
+        }
+        auto* out = reinterpret_cast<__m128i*>(dst + 6 * g);
+        for (int block = 0; block < 3; ++block) {
+            const __m128i pixels =
+                _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(blue, Mask(kBlueMasks[block])),
+                                          _mm_shuffle_epi8(green, Mask(kGreenMasks[block]))),
+                             _mm_shuffle_epi8(red, Mask(kRedMasks[block])));
+            _mm_storeu_si128(out + block, pixels);
+        }
+    }
+    constexpr PixelOp kOp = kVariant == Variant::kStandard ? PixelOp::kColour
+                            : kVariant == Variant::kRaised ? PixelOp::kColourRaised
+                                                           : PixelOp::kInverted;
+    ConvertGroups<kOp>(dst + 6 * g, src + 4 * g, groups - g, threshold);
+}
+
+struct CpuChoice {
+    YuvKernels kernels;
+    CpuChoice() : kernels(ScalarYuvKernels()) {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("ssse3")) {
+            kernels.colour = ConvertColourSsse3<Variant::kStandard>;
+            kernels.colourRaised = ConvertColourSsse3<Variant::kRaised>;
+            kernels.inverted = ConvertColourSsse3<Variant::kInverted>;
+        }
+    }
+};
+
+}  // namespace
+
+const YuvKernels& FastestYuvKernels() {
+    static const CpuChoice choice;
+    return choice.kernels;
+}
+
+}  // namespace zvp
+
+#else
+
+namespace zvp {
+const YuvKernels& FastestYuvKernels() {
+    return ScalarYuvKernels();
+}
+}  // namespace zvp
+
+#endif
