@@ -326,6 +326,7 @@ void EndRecordingAfterFailure(ViewerApp& app) {
         CloseHandle(app.recorderThread);
         app.recorderThread = nullptr;
     }
+    PostMessageW(app.recordWindow, kRecordingEndedMessage, 0, 0);
 }
 
 RecorderEnvironment ProgramRecorderEnvironment() {

@@ -32,9 +32,13 @@ struct RecorderEnvironment {
 RecorderEnvironment ProgramRecorderEnvironment();
 void SetRecordingEndedOperation(void (*operation)(ViewerApp&));
 
-// What a recording ended by failure needs at the least when no operation is
-// installed: recording off, the panel's timers 1 and 2 and the pacing event
-// killed, the thread handle closed.
+// Posted to the Video Panel when a recording has ended by failure, so that it
+// returns to idle on its own thread.
+inline constexpr UINT kRecordingEndedMessage = WM_APP + 48;
+
+// What a recording ended by failure needs when no operation is installed:
+// recording off, the panel's timers 1 and 2 and the pacing event killed, the
+// thread handle closed, and the panel told.
 void EndRecordingAfterFailure(ViewerApp& app);
 
 // Runs one recording for app; returns 0.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "device/label_brush.h"
+#include "recording/avi_encoder_thread.h"
 #include "recording/recorder_control.h"
 #include "recording/recording_settings.h"
 #include "recording/video_panel_layout.h"
@@ -350,7 +351,12 @@ void RecordingDialog::OnCommand(int controlId, int notification) {
     switch (controlId) {
         case IDC_REC_RECORD:
             if (idle_) {
-                std::thread([this] { CaptureProcess(); }).detach();
+                if (!captureRunning_.exchange(true)) {
+                    std::thread([this] {
+                        CaptureProcess();
+                        captureRunning_ = false;
+                    }).detach();
+                }
             } else {
                 StopRecording();
             }
@@ -593,6 +599,13 @@ INT_PTR RecordingDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_TIMER:
             OnTimer(wParam);
+            return TRUE;
+        case kRecordingEndedMessage:
+            // The recorder failed and has shown why: back to idle, and the
+            // Record button redrawn from its idle bitmaps.
+            ShowRecordingState(false);
+            zvp::ui::EnableControl(window(), IDC_REC_RECORD, false);
+            zvp::ui::EnableControl(window(), IDC_REC_RECORD, true);
             return TRUE;
         case WM_DESTROY:
             for (auto& brush : labelBrushes_) {

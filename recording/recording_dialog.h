@@ -82,6 +82,9 @@ private:
     std::uint32_t limitStep_ = 0;
     bool blinkOn_ = true;
     std::atomic<bool> idle_{true};
+    // A second Record click while the capture process still waits in its
+    // file dialog would start a second one; it is ignored instead.
+    std::atomic<bool> captureRunning_{false};
     std::array<bool, 10> held_{};
     std::array<zvp::ui::ScopedBrush, 4> labelBrushes_;
     zvp::ui::ScopedBrush greyBrush_;

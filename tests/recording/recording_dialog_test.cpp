@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "recording/avi_encoder_thread.h"
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
 
@@ -250,6 +251,20 @@ TEST_F(RecordingDialogTest, StopEndsWithTheSavedMessageAndUnlocksTheSettings) {
     EXPECT_TRUE(Enabled(IDC_REC_CLOSE));
     EXPECT_FALSE(Enabled(IDC_REC_LIMIT_UP));
     EXPECT_EQ(Text(IDC_REC_CLOCK), L"00:00:00");
+}
+
+TEST_F(RecordingDialogTest, ARecorderFailureReturnsThePanelToIdle) {
+    dialog->CaptureProcess();
+    ASSERT_FALSE(dialog->Idle());
+    EndRecordingAfterFailure(app);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+    EXPECT_EQ(app.recordingOn, 0u);
+    EXPECT_TRUE(dialog->Idle());
+    EXPECT_TRUE(Enabled(IDC_REC_MPEG4_LOW));
+    EXPECT_TRUE(Enabled(IDC_REC_RECORD));
 }
 
 TEST_F(RecordingDialogTest, ShowsItsSkin) {
