@@ -38,6 +38,6 @@ struct StillSaveOptions {
 // failed). `quick` 1 is a Quick Save, 0 Save As with the dialog owned by
 // `owner`, which also owns the messages.
 int SaveStill(HWND owner, BITMAPINFO info, const BYTE* bits, int quick,
-              const StillSaveOptions& options);
+              const StillSaveOptions& options = StillSaveOptions());
 
 }  // namespace zvp
