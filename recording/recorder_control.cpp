@@ -6,6 +6,11 @@
 
 namespace {
 
+// The recorder on the application object it was started for.
+DWORD WINAPI RecorderThread(LPVOID app) {
+    return RunAviEncoder(*static_cast<ViewerApp*>(app), ProgramRecorderEnvironment());
+}
+
 void CloseAndClear(HANDLE& handle) {
     if (handle != nullptr) {
         CloseHandle(handle);
@@ -28,8 +33,7 @@ bool StartRecorder(ViewerApp& app) {
         return false;
     }
     app.recordingOn = 1;
-    app.recorderThread =
-        CreateThread(nullptr, 0, AviEncoderThread, nullptr, CREATE_SUSPENDED, nullptr);
+    app.recorderThread = CreateThread(nullptr, 0, RecorderThread, &app, CREATE_SUSPENDED, nullptr);
     if (app.recorderThread == nullptr) {
         app.recordingOn = 0;
         return false;

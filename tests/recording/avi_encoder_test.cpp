@@ -18,6 +18,7 @@
 
 #include "app/viewer_app.h"
 #include "recording/pacing_timer.h"
+#include "recording/recorder_control.h"
 #include "recording/recording_settings.h"
 #include "recording/video_format.h"
 #include "tests/recording/avi_summary.h"
@@ -385,6 +386,37 @@ TEST(RecorderMessages, TwoStepsShareCodeTwentySevenWithTheirOwnTexts) {
     EXPECT_EQ(RecorderMessage(RecorderStep::kSetSampleData)->text, L"Fail to set DIB Data ");
     EXPECT_EQ(RecorderMessage(RecorderStep::kStartConvert), nullptr);
     EXPECT_EQ(RecorderMessage(RecorderStep::kNone), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Start and stop as the program's recording toggle does, with the recorder
+// thread it runs.
+TEST(RecorderControl, StartsTheRecorderAndStopsItWithTheFileClosed) {
+    const fs::path file = fs::temp_directory_path() / "zvp_recorder_control.avi";
+    ViewerApp app;
+    app.compressionCode = zvp::recording::kMpeg4LowQuality;
+    app.outputFileName = SysAllocString(file.wstring().c_str());
+    const std::vector<std::uint8_t> picture = MakeTestPicture(3);
+    ASSERT_TRUE(StartRecorder(app));
+    EXPECT_EQ(app.recordingOn, 1u);
+    EXPECT_NE(app.recorderThread, nullptr);
+    {
+        CriticalSectionLock lock(app.frameLock);
+        app.recordFrame = const_cast<std::uint8_t*>(picture.data());
+    }
+    Sleep(700);
+    StopRecorder(app);
+    EXPECT_EQ(app.recordingOn, 0u);
+    EXPECT_EQ(app.recorderThread, nullptr);
+    const AviSummary summary = ReadAviSummary(file);
+    ASSERT_TRUE(summary.valid);
+    EXPECT_EQ(summary.handler, "DIV3");
+    EXPECT_GE(summary.totalFrames, 3u);
+    EXPECT_EQ(summary.totalFrames, app.framesDelivered.load());
+    fs::remove(file);
 }
 
 }  // namespace
