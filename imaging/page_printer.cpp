@@ -129,7 +129,7 @@ struct DeviceBlocks {
     }
 };
 
-// Ends a started document: abandoned unless the run got through.
+// Ends a started document: abandoned unless the run ended it itself.
 class DocumentGuard {
 public:
     explicit DocumentGuard(PrintDevice& device) : device_(device) {}
@@ -192,7 +192,10 @@ bool RunPrintJob(PrintDevice& device, const PrintJob& job, const BITMAPINFO& inf
             return false;
         }
         if (!device.EndPage()) {
+            // The pages before this one are complete: the document is ended
+            // rather than abandoned, so they still print.
             ui::ShowCodedMessage(nullptr, kCannotFinish);
+            document.End();
             return false;
         }
     }

@@ -106,7 +106,7 @@ TEST_F(PrintRunTest, EveryFailureShowsItsCodeAndClosesTheDocument) {
         {"EndPage",
          L"Error (APT00006)",
          L"출력을 종료할 수 없습니다. ",
-         {"StartDoc", "StartPage", "Draw", "EndPage", "AbortDoc"}},
+         {"StartDoc", "StartPage", "Draw", "EndPage", "EndDoc"}},
     };
     for (const auto& c : cases) {
         ui::ScopedMessageCapture messages;
