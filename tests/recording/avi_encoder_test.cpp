@@ -99,10 +99,11 @@ protected:
         });
     }
 
-    // Publishes test pictures the way the painters do, at about 25 a second.
-    void StartPainting() {
+    // Publishes test pictures the way the painters do, at about 25 a second
+    // unless told otherwise.
+    void StartPainting(DWORD periodMs = 40) {
         painting = true;
-        painter = std::thread([this] {
+        painter = std::thread([this, periodMs] {
             int number = 0;
             while (painting) {
                 std::vector<std::uint8_t>& next = pictures[number % 2];
@@ -111,7 +112,7 @@ protected:
                     CriticalSectionLock lock(app.frameLock);
                     app.recordFrame = next.data();
                 }
-                Sleep(40);
+                Sleep(periodMs);
                 // The other buffer is written next; the recorder copies under the lock.
             }
         });
@@ -199,6 +200,22 @@ TEST_F(AviEncoderTest, RecordsEachCompressionUntilStopped) {
         EXPECT_GE(summary.totalFrames, expected * 0.6);
         EXPECT_LE(summary.totalFrames, expected + 2);
     }
+}
+
+TEST_F(AviEncoderTest, SlowLiveVideoStillGivesTheFullFrameRate) {
+    const fs::path file = directory / "slow.avi";
+    Start(file);
+    StartPainting(300);  // about three pictures a second
+    const DWORD started = GetTickCount();
+    WaitPumping(app.finishedEvent, 1500);
+    RequestStop(app);
+    ASSERT_TRUE(WaitPumping(app.finishedEvent, 5000));
+    const DWORD elapsed = GetTickCount() - started;
+    Finish();
+    // Each tick records the last picture painted, repeating it as needed.
+    const double expected = elapsed / 1000.0 * 15;
+    EXPECT_GE(app.framesDelivered, expected * 0.6);
+    EXPECT_LE(app.framesDelivered, expected + 2);
 }
 
 TEST_F(AviEncoderTest, StampsTheTimeAndTheKoreanCaptionOnTheTopLeft) {
