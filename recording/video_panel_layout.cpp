@@ -61,8 +61,7 @@ constexpr std::array<ui::SkinButton, 22> kButtons{{
     {IDC_REC_LAMP_OFF, {290, 376, 332}},   {IDC_REC_FRAME_DOWN, {488, 490, 489}},
     {IDC_REC_LIMIT_DOWN, {488, 490, 489}}, {IDC_REC_FRAME_UP, {485, 487, 486}},
     {IDC_REC_LIMIT_UP, {485, 487, 486}},   {IDC_REC_AVI_ICON, {491, 0, 492}},
-    {IDC_REC_CLOSE, {223, 242, 0}},
-    {IDC_REC_DIP, {280, 365, 322}},
+    {IDC_REC_CLOSE, {223, 242, 0}},        {IDC_REC_DIP, {280, 365, 322}},
 }};
 
 constexpr std::array<HoldButton, 10> kHoldButtons{{
