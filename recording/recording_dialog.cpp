@@ -233,11 +233,6 @@ void RecordingDialog::ApplyCaptionBox() {
     app_.captionOn = on ? 1 : 0;
 }
 
-void RecordingDialog::Toggle(int checkBoxId) {
-    const bool checked = IsDlgButtonChecked(window(), checkBoxId) == BST_CHECKED;
-    CheckDlgButton(window(), checkBoxId, checked ? BST_UNCHECKED : BST_CHECKED);
-}
-
 void RecordingDialog::OnLeftButtonDown(LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
@@ -490,6 +485,11 @@ void RecordingDialog::DisableAll() {
     }
 }
 
+void RecordingDialog::FocusFromWorker(int controlId) {
+    // Focus belongs to the window's own thread: ask it to move the focus.
+    PostMessageW(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(controlId)), TRUE);
+}
+
 void RecordingDialog::CaptureProcess() {
     // 1. The frame rate as the box shows it.
     wchar_t rateText[10] = {};
@@ -498,7 +498,7 @@ void RecordingDialog::CaptureProcess() {
     app_.frameRate = rate;
     if (rate < kMinFrameRate || rate > kMaxFrameRate) {
         zvp::ui::ShowCodedMessage(app_.mainWindow, kBadFrameRate);
-        SetFocus(Item(IDC_REC_FRAME_RATE));
+        FocusFromWorker(IDC_REC_FRAME_RATE);
         return;
     }
     // 2. The caption, measured in the Korean code page whatever the system's.
@@ -509,7 +509,7 @@ void RecordingDialog::CaptureProcess() {
             WideCharToMultiByte(kCaptionCodePage, 0, caption, length, nullptr, 0, nullptr, nullptr);
         if (bytes > kCaptionCapacity) {
             zvp::ui::ShowCodedMessage(app_.mainWindow, kCaptionTooLong);
-            SetFocus(Item(IDC_REC_CAPTION));
+            FocusFromWorker(IDC_REC_CAPTION);
             return;
         }
         std::memset(app_.captionText, 0, sizeof app_.captionText);

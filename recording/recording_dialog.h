@@ -72,7 +72,7 @@ private:
     void ApplyLimitBox();
     void ApplyCaptionBox();
     void UpdateSizeEstimate();
-    void Toggle(int checkBoxId);
+    void FocusFromWorker(int controlId);
     HBRUSH BrushFor(HWND control);
 
     ViewerApp& app_;
