@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "resources/resource_ids.h"
@@ -275,7 +276,7 @@ void PagePrinter::OnInitDialog(HWND dialog, PAGESETUPDLGW& setup) {
     for (bool& focused : focus_) {
         focused = false;
     }
-    ::GetClientRect(::GetDlgItem(dialog, rct1), &previewFrame_);
+    MeasurePreviewFrame();
     ShowMargins();
     ::PostMessageW(dialog, kApplyOpeningMargins, 0, 0);
     ::SetDlgItemInt(dialog, IDC_PS_WIDTH, kDefaultPrintWidthMm, FALSE);
@@ -284,6 +285,21 @@ void PagePrinter::OnInitDialog(HWND dialog, PAGESETUPDLGW& setup) {
     ::CheckRadioButton(dialog, IDC_PS_FIT, IDC_PS_SPECIFIED, IDC_PS_FIT);
     ::EnableWindow(::GetDlgItem(dialog, IDC_PS_WIDTH), FALSE);
     ::EnableWindow(::GetDlgItem(dialog, IDC_PS_HEIGHT), FALSE);
+}
+
+void PagePrinter::MeasurePreviewFrame() {
+    // The preview lays landscape paper along the long side of a frame it
+    // takes upright. Some dialogs reshape the sample to the paper once they
+    // have opened and on each turn of the paper, so the frame is measured at
+    // every paint, and stood upright for landscape paper so that the picture
+    // stays inside the sample whatever its shape.
+    RECT client{};
+    ::GetClientRect(::GetDlgItem(window_, rct1), &client);
+    const LONG width = client.right - client.left;
+    const LONG height = client.bottom - client.top;
+    const bool landscape = paperWidth_ > 0 && paperWidth_ >= paperHeight_;
+    previewFrame_ = landscape ? RECT{0, 0, std::min(width, height), std::max(width, height)}
+                              : RECT{0, 0, width, height};
 }
 
 void PagePrinter::ShowMargins() {
@@ -438,10 +454,8 @@ UINT_PTR CALLBACK PagePrinter::PaintHook(HWND window, UINT message, WPARAM wPara
             auto* printer = reinterpret_cast<PagePrinter*>(setup->lCustData);
             printer->paperWidth_ = setup->ptPaperSize.x;
             printer->paperHeight_ = setup->ptPaperSize.y;
-            // The sample may have been resized to the paper's shape since the
-            // dialog opened; the preview fills the sample as it is now.
             if (printer->window_ != nullptr) {
-                ::GetClientRect(::GetDlgItem(printer->window_, rct1), &printer->previewFrame_);
+                printer->MeasurePreviewFrame();
             }
             return 0;
         }

@@ -60,6 +60,7 @@ private:
     void OnInitDialog(HWND dialog, PAGESETUPDLGW& setup);
     void OnCommand(WORD id, WORD code);
     void OnSizeBoxChange(int changedId);
+    void MeasurePreviewFrame();
     void ShowMargins();
     void Refresh();
     void DrawPreview(HDC dc);
@@ -70,7 +71,7 @@ private:
     int32_t printWidthMm_ = 0;
     int32_t printHeightMm_ = 0;
     int64_t margins_[4] = {};  // millimetres: left, top, right, bottom
-    RECT previewFrame_ = {};
+    RECT previewFrame_ = {};   // the page sample's client area, stood upright
     bool keepAspect_ = false;
     bool fitToPage_ = false;
     bool focus_[kGroupCount] = {};

@@ -13,6 +13,7 @@
 #include "tests/settings/file_printer.h"
 #include "ui/message_box.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 
@@ -219,9 +220,19 @@ protected:
         return colour;
     }
 
+    // The sample's client size as the preview takes it: upright when the
+    // paper lies landscape.
+    RECT PreviewFrame() const {
+        RECT client{};
+        ::GetClientRect(::GetDlgItem(dialog_, rct1), &client);
+        if (setup_.ptPaperSize.x < setup_.ptPaperSize.y) {
+            return client;
+        }
+        return {0, 0, std::min(client.right, client.bottom), std::max(client.right, client.bottom)};
+    }
+
     PreviewGeometry Expected() const {
-        RECT frame{};
-        ::GetClientRect(::GetDlgItem(dialog_, rct1), &frame);
+        const RECT frame = PreviewFrame();
         const bool fit = printer_.fitToPage();
         const PageSetupInput in{setup_.ptPaperSize.x,
                                 setup_.ptPaperSize.y,
@@ -323,13 +334,43 @@ TEST_F(PageSetupHookTest, PreviewDrawsThePictureWhereThePositionSaysAndSetsThePr
     EXPECT_GT(printer_.printWidthMm(), 90);
 }
 
+// A dialog that reshapes its sample to landscape paper: the picture runs
+// along the sample's long side and the print size follows the paper.
+TEST_F(PageSetupHookTest, LandscapePreviewLiesAlongTheWideSample) {
+    std::vector<BYTE> pixels(48);
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        pixels[i + 1] = 255;  // green
+    }
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 3, 1, 24, BI_RGB, 48, 0, 0, 0, 0};
+    printer_.SetPicture(info, pixels.data());
+    ::MoveWindow(::GetDlgItem(dialog_, rct1), 10, 10, 297, 210, FALSE);
+    setup_.ptPaperSize = {29700, 21000};
+    Press(IDC_PS_FIT);
+    ::CheckDlgButton(dialog_, IDC_PS_KEEP_ASPECT, BST_UNCHECKED);
+    Press(IDC_PS_KEEP_ASPECT);
+
+    // Fit to page without the aspect: the printable area of the wide sample,
+    // 5 mm in from each edge at one pixel per millimetre.
+    EXPECT_EQ(PaintSampleAt(280, 195), RGB(0, 255, 0));
+    EXPECT_EQ(PaintSampleAt(294, 105), RGB(255, 255, 255));
+    EXPECT_EQ(printer_.printWidthMm(), 287);
+    EXPECT_EQ(printer_.printHeightMm(), 200);
+
+    // With the aspect the height is filled and the width follows at 4 : 3.
+    ::CheckDlgButton(dialog_, IDC_PS_KEEP_ASPECT, BST_CHECKED);
+    Press(IDC_PS_KEEP_ASPECT);
+    PaintSampleAt(0, 0);
+    EXPECT_EQ(printer_.printHeightMm(), 200);
+    EXPECT_EQ(printer_.printWidthMm(), 266);
+}
+
 TEST_F(PageSetupHookTest, TypedMarginsCountOnlyWhileTheirBoxHasTheFocus) {
     Type(edt4, L"20");
     const PreviewGeometry wide = Expected();  // computed with 5 mm all round
     PaintSampleAt(0, 0);
     // The preview used 20 mm on the left: the printable width shrank.
-    RECT frame{};
-    ::GetClientRect(::GetDlgItem(dialog_, rct1), &frame);
+    const RECT frame = PreviewFrame();
     PageSetupInput in{21000, 29700, 20, 5, 5, 5, true, true, 0, 0, 5, frame.right, frame.bottom};
     PreviewGeometry narrow{};
     ASSERT_TRUE(ComputePreview(in, narrow));
@@ -355,7 +396,7 @@ protected:
 
     // Answers the page setup dialog (after choosing `position`, 0 for none)
     // and then the print dialog with `copies`; 0 cancels that dialog instead.
-    int Print(int position, bool acceptSetup, int copies) {
+    int Print(int position, bool acceptSetup, int copies, bool landscape = false) {
         auto answer = std::async(std::launch::async, [=] {
             const DWORD self = ::GetCurrentProcessId();
             const HWND setup = harness::WaitForDialog(self, L"ZVP Print Page Setup");
@@ -368,10 +409,16 @@ protected:
                 ::SendMessageW(setup, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                                reinterpret_cast<LPARAM>(::GetDlgItem(setup, id)));
             }
+            if (landscape) {
+                ::CheckRadioButton(setup, rad1, rad2, rad2);
+                ::SendMessageW(setup, WM_COMMAND, MAKEWPARAM(rad2, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(setup, rad2)));
+            }
             harness::Pause(harness::Duration(1000));
             if (const char* folder = std::getenv("ZVP_SCREENSHOTS")) {
                 harness::SaveWindowScreenshot(
-                    setup, std::filesystem::path(folder) / "page_setup_dialog.bmp");
+                    setup, std::filesystem::path(folder) /
+                               (landscape ? "page_setup_landscape.bmp" : "page_setup_dialog.bmp"));
             }
             if (!harness::AnswerDialog(setup, acceptSetup ? IDOK : IDCANCEL)) {
                 return std::string("page setup did not close");
@@ -422,6 +469,18 @@ TEST_F(PrintStillTest, TwoCopiesPrintTwoPagesInOneDocument) {
     EXPECT_EQ(Count("%%Page: 3"), 0u);
     EXPECT_GT(printer_.printWidthMm(), 150);  // fit to page on A4, as previewed
     EXPECT_LE(printer_.printWidthMm(), 200);
+    EXPECT_TRUE(messages_.Messages().empty());
+}
+
+TEST_F(PrintStillTest, LandscapePaperPrintsALandscapePage) {
+    EXPECT_EQ(Print(5, true, 1, true), 1);
+    EXPECT_EQ(Count("%%Orientation: Landscape"), 1u);
+    EXPECT_EQ(Count("%%Page: 1"), 1u);
+    // Fit to page with the aspect on A4 lying down: 200 mm high less the
+    // sample's rounding, 4 : 3 wide.
+    EXPECT_GT(printer_.printHeightMm(), 180);
+    EXPECT_LE(printer_.printHeightMm(), 200);
+    EXPECT_GT(printer_.printWidthMm(), printer_.printHeightMm());
     EXPECT_TRUE(messages_.Messages().empty());
 }
 
