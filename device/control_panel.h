@@ -1,19 +1,83 @@
-// The control panel (dialog 131): the camera's buttons, indicators and the status words shown
-// beside the picture in the windowed views.
-//
-// Still an empty shell: start-up creates it hidden from its template so that
-// its window exists in its place; its controls and behaviour are not built yet.
+// The control panel (dialog 131): every camera control beside the picture in
+// the windowed views. Buttons queue camera commands (held buttons while they
+// are drawn selected), indicators and the message strip follow the two status
+// words, and the buttons are enabled from the camera's state and from whether
+// live video or a still is shown. All shared state lives in ViewerApp.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
+#include <cstdint>
+
+#include "app/camera_link.h"
+#include "app/viewer_app.h"
+#include "device/panel_services.h"
 #include "ui/dialog.h"
 
-class ControlPanel : public zvp::ui::Dialog {
+class ControlPanel : public zvp::ui::Dialog, public StatusHandOver {
 public:
+    // The program's panel, on the process-wide application object.
+    ControlPanel();
+    ControlPanel(ViewerApp& app, PanelServices services);
+
     // Creates dialog 131 hidden, owned by `owner`; returns its window or null.
     HWND Create(HINSTANCE module, HWND owner);
 
+    // The camera exchange's hand-over; may be called from any thread. Off the
+    // panel's own thread the words are posted, so a status thread never
+    // waits for the user-interface thread.
+    void UpdateStatus1() override;
+    void UpdateStatus2() override;
+    void UpdateStatus2Live() override;
+
+    // Live (true) or still (false): enables the buttons that make sense now.
+    void ShowLiveState(bool live);
+    // After a Save As or print worker: Cap, Save and Print usable again.
+    void EnableCaptureButtons();
+
+    // Window timers of the panel; the mini panel arms 2 as well.
+    static constexpr UINT_PTR kNumberChoiceTimer = 1;
+    static constexpr UINT_PTR kZoomTimer = 2;
+    static constexpr UINT_PTR kIrisTimer = 3;
+    static constexpr UINT kNumberChoiceMs = 5000;
+    static constexpr UINT kReadingMs = 2000;
+
+    // Whether a press-and-hold button is held now (for tests and the draw).
+    bool Held(int controlId) const;
+
 protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnInitDialog();
+    void OnCommand(int controlId);
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnTimer(UINT_PTR timer);
+    void OnShown();
+
+    void DriveHeldButton(const DRAWITEMSTRUCT& item);
+    void OpenNumberChoice(bool withTimeout);
+    void CloseNumberChoice();
+    void SendNumber(int n);
+    void ChooseFunction(uint8_t function);
+    void CaptureOrRelease();
+    void StartWorker(bool print);
+    void SwitchToMiniPanel();
+    void Close();
+
+    void ApplyStatus1(uint32_t status1, uint32_t last);
+    void ApplyStatus2(uint32_t status2, uint32_t last);
+    void ApplyStatus2Rules(uint32_t status2);
+    bool OnOwnThread() const;
+
+    void Queue(uint32_t command);
+    void Enable(int controlId, bool enabled);
+    void Show(int controlId, bool visible);
+
+    ViewerApp& app_;
+    PanelServices services_;
+    HINSTANCE module_ = nullptr;
+    // One flag per press-and-hold button, in the order of the rules' table.
+    std::array<Flag, 10> held_{};
 };

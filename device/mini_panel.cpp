@@ -1,11 +1,233 @@
 #include "device/mini_panel.h"
 
+#include <utility>
+
+#include "device/camera_commands.h"
+#include "device/panel_layouts.h"
+#include "device/panel_rules.h"
 #include "resources/resource_ids.h"
+#include "ui/skin_painter.h"
+#include "ui/window_layout.h"
+
+namespace {
+
+// The control panel's zoom-reading timer, which the mini panel arms too so
+// that one handler clears the reading whichever panel moved the zoom.
+constexpr UINT_PTR kZoomTimer = 2;
+constexpr UINT kZoomReadingMs = 2000;
+constexpr UINT_PTR kStillTimer = 1;  // the main window's, while a still is shown
+constexpr UINT kStillTimerMs = 100;
+
+struct ZoomButton {
+    int controlId;
+    uint32_t startCommand;
+};
+constexpr ZoomButton kZoomButtons[] = {
+    {IDC_MINI_TELE, zvp::CommandWord(zvp::CameraFunction::Zoom, zvp::kParamGo)},
+    {IDC_MINI_WIDE, zvp::CommandWord(zvp::CameraFunction::Zoom, zvp::kParamBack)},
+};
+
+}  // namespace
+
+MiniPanel::MiniPanel(ViewerApp& app, PanelServices services)
+    : app_(app), services_(std::move(services)) {}
 
 HWND MiniPanel::Create(HINSTANCE module, HWND owner) {
+    module_ = module;
     return CreateModeless(module, IDD_MINI_PANEL, owner);
 }
 
-INT_PTR MiniPanel::OnMessage(UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG ? TRUE : FALSE;
+bool MiniPanel::Held(int controlId) const {
+    for (size_t i = 0; i < std::size(kZoomButtons); ++i) {
+        if (kZoomButtons[i].controlId == controlId) {
+            return held_[i] != 0;
+        }
+    }
+    return false;
+}
+
+INT_PTR MiniPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OnInitDialog();
+            return TRUE;
+        case WM_LBUTTONDOWN:
+            zvp::ui::DragByTopStrip(window(), lParam, zvp::kMiniPanelDragStrip);
+            return TRUE;
+        case WM_TIMER:
+            OnTimer(wParam);
+            return TRUE;
+        case WM_DRAWITEM:
+            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                OnCommand(LOWORD(wParam));
+            }
+            return TRUE;
+        case kCaptureButtonsBackMessage:
+            EnableCaptureButtons();
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void MiniPanel::OnInitDialog() {
+    if (module_ == nullptr) {
+        module_ = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window(), GWLP_HINSTANCE));
+    }
+    app_.miniPanelWindow = window();
+    ::MoveWindow(window(), ::GetSystemMetrics(SM_CXSCREEN) - zvp::kMiniPanelWidth, 0,
+                 zvp::kMiniPanelWidth, zvp::kMiniPanelHeight, FALSE);
+    zvp::ui::PlaceControls(window(), zvp::MiniPanelLayout(), true);
+    Enable(IDC_MINI_SAVE, false);
+    Enable(IDC_MINI_PRINT, false);
+    Enable(IDC_MINI_DIP, true);
+}
+
+void MiniPanel::OnTimer(UINT_PTR timer) {
+    if (timer != kHideTimer) {
+        return;
+    }
+    ::KillTimer(window(), kHideTimer);
+    if (app_.viewMode == kViewScreen) {
+        app_.miniPanelShown = 0;
+        ::ShowWindow(window(), SW_HIDE);
+    }
+}
+
+void MiniPanel::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    const int id = static_cast<int>(item.CtlID);
+    DriveZoomButton(item);
+    if (id == IDC_MINI_CAPTURE) {
+        zvp::ui::PaintSkinButton(module_, item, zvp::MiniPanelCaptureSkin(app_.stillShown != 0));
+        return;
+    }
+    if (const zvp::ui::SkinBitmaps* skin = zvp::ui::FindSkinButton(zvp::MiniPanelSkins(), id)) {
+        zvp::ui::PaintSkinButton(module_, item, *skin);
+    }
+}
+
+// As on the control panel: pressed while drawn selected, released when drawn
+// unselected with its flag set. The zoom reading's timer is the control
+// panel's, whose handler clears zoomShown.
+void MiniPanel::DriveZoomButton(const DRAWITEMSTRUCT& item) {
+    for (size_t i = 0; i < std::size(kZoomButtons); ++i) {
+        if (kZoomButtons[i].controlId != static_cast<int>(item.CtlID)) {
+            continue;
+        }
+        if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) && held_[i]) {
+            held_[i] = 0;
+            if (app_.controlPanelWindow != nullptr) {
+                ::SetTimer(app_.controlPanelWindow, kZoomTimer, kZoomReadingMs, nullptr);
+            }
+            app_.QueueCommand(zvp::StopMotionCommand());
+        }
+        if (item.itemState & ODS_SELECTED) {
+            held_[i] = 1;
+            if (app_.controlPanelWindow != nullptr) {
+                ::KillTimer(app_.controlPanelWindow, kZoomTimer);
+            }
+            app_.zoomShown = 1;
+            app_.irisShown = 0;
+            app_.QueueCommand(kZoomButtons[i].startCommand);
+        }
+        return;
+    }
+}
+
+void MiniPanel::OnCommand(int controlId) {
+    switch (controlId) {
+        case IDC_MINI_CAPTURE:
+            return CaptureOrRelease();
+        case IDC_MINI_SAVE:
+            return StartWorker(false);
+        case IDC_MINI_PRINT:
+            return StartWorker(true);
+        case IDC_MINI_AWC:
+            app_.QueueCommand(zvp::CommandWord(zvp::CameraFunction::WhiteBalance, zvp::kParamGo));
+            return;
+        case IDC_MINI_DIP:
+            if (app_.dipWindow != nullptr) {
+                ::ShowWindow(app_.dipWindow, SW_SHOW);
+            }
+            return;
+        case IDC_MINI_HALF:
+            app_.requestedViewMode = kViewHalf;
+            if (services_.changeView) {
+                services_.changeView();
+            }
+            return;
+        case IDC_MINI_CTRL:
+            app_.controlPanelShown = 1;
+            app_.miniPanelShown = 0;
+            ::ShowWindow(window(), SW_HIDE);
+            if (app_.controlPanelWindow != nullptr) {
+                ::ShowWindow(app_.controlPanelWindow, SW_SHOW);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void MiniPanel::CaptureOrRelease() {
+    Enable(IDC_MINI_CAPTURE, false);
+    zvp::ui::EnableControl(app_.controlPanelWindow, IDC_CP_CAPTURE, false);
+    if (!services_.toggleLive || !services_.toggleLive()) {
+        return;  // the failure is being reported; the buttons stay off
+    }
+    if (!app_.stillShown) {
+        Enable(IDC_MINI_SAVE, false);
+        Enable(IDC_MINI_PRINT, false);
+        if (app_.mainWindow != nullptr) {
+            ::KillTimer(app_.mainWindow, kStillTimer);
+        }
+        RestartMiniPanelHideTimer(app_);
+    } else {
+        Enable(IDC_MINI_SAVE, true);
+        Enable(IDC_MINI_PRINT, true);
+        if (app_.mainWindow != nullptr) {
+            ::SetTimer(app_.mainWindow, kStillTimer, kStillTimerMs, nullptr);
+        }
+        // The still stays in view with its panel until the user goes on.
+        ::KillTimer(window(), kHideTimer);
+    }
+    Enable(IDC_MINI_CAPTURE, true);
+    zvp::ui::EnableControl(app_.controlPanelWindow, IDC_CP_CAPTURE, true);
+}
+
+void MiniPanel::StartWorker(bool print) {
+    ::KillTimer(window(), kHideTimer);
+    Enable(IDC_MINI_CAPTURE, false);
+    Enable(IDC_MINI_PRINT, false);
+    Enable(IDC_MINI_SAVE, false);
+    const auto& start = print ? services_.startPrint : services_.startSave;
+    if (start) {
+        start();
+    }
+}
+
+void MiniPanel::ShowLiveState(bool live) {
+    for (int id : {IDC_MINI_TELE, IDC_MINI_WIDE, IDC_MINI_AWC, IDC_MINI_HALF, IDC_MINI_CTRL}) {
+        Enable(id, live);
+    }
+    if (app_.dipWindow == nullptr || !::IsWindowVisible(app_.dipWindow)) {
+        Enable(IDC_MINI_DIP, live && app_.highSpeed);
+    }
+    Enable(IDC_MINI_SAVE, !live);
+    Enable(IDC_MINI_PRINT, !live);
+    Enable(IDC_MINI_CAPTURE, live);
+}
+
+void MiniPanel::EnableCaptureButtons() {
+    Enable(IDC_MINI_CAPTURE, true);
+    Enable(IDC_MINI_PRINT, true);
+    Enable(IDC_MINI_SAVE, true);
+    RestartMiniPanelHideTimer(app_);
+}
+
+void MiniPanel::Enable(int controlId, bool enabled) {
+    zvp::ui::EnableControl(window(), controlId, enabled);
 }

@@ -1,18 +1,53 @@
-// The mini panel (dialog 133): the small panel over the picture in the Screen view.
-//
-// Still an empty shell: start-up creates it hidden from its template so that
-// its window exists in its place; its controls and behaviour are not built yet.
+// The mini panel (dialog 133): the small panel that stands in for the control
+// panel when the picture fills the screen — zoom while held, white balance,
+// capture/release, save, print, the filter dialog, back to the Half view and
+// up to the full control panel. In the Screen view it hides itself after the
+// settings' delay (its timer 1); the mouse hook shows it again.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
+
+#include "app/viewer_app.h"
+#include "device/panel_services.h"
 #include "ui/dialog.h"
 
 class MiniPanel : public zvp::ui::Dialog {
 public:
+    // The program's panel, on the process-wide application object.
+    MiniPanel();
+    MiniPanel(ViewerApp& app, PanelServices services);
+
     // Creates dialog 133 hidden, owned by `owner`; returns its window or null.
     HWND Create(HINSTANCE module, HWND owner);
 
+    // Live (true) or still (false): enables the buttons that make sense now.
+    void ShowLiveState(bool live);
+    // After a Save As or print worker: Cap, Save and Print usable again and
+    // the hide delay starts anew.
+    void EnableCaptureButtons();
+
+    static constexpr UINT_PTR kHideTimer = 1;
+
+    bool Held(int controlId) const;
+
 protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnInitDialog();
+    void OnCommand(int controlId);
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnTimer(UINT_PTR timer);
+    void DriveZoomButton(const DRAWITEMSTRUCT& item);
+    void CaptureOrRelease();
+    void StartWorker(bool print);
+    void Enable(int controlId, bool enabled);
+
+    ViewerApp& app_;
+    PanelServices services_;
+    HINSTANCE module_ = nullptr;
+    // Tele and Wide, apart from the control panel's own.
+    std::array<Flag, 2> held_{};
 };

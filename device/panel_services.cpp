@@ -1,0 +1,30 @@
+#include "device/panel_services.h"
+
+#include "app/viewer_app.h"
+
+namespace {
+
+// The mini panel's hide timer (its timer 1).
+constexpr UINT_PTR kMiniHideTimer = 1;
+
+}  // namespace
+
+void PostCaptureButtonsBack(const ViewerApp& app) {
+    for (HWND panel : {app.miniPanelWindow, app.controlPanelWindow}) {
+        if (panel != nullptr) {
+            ::PostMessageW(panel, kCaptureButtonsBackMessage, 0, 0);
+        }
+    }
+}
+
+void RestartMiniPanelHideTimer(const ViewerApp& app) {
+    if (app.miniPanelWindow == nullptr) {
+        return;
+    }
+    ::KillTimer(app.miniPanelWindow, kMiniHideTimer);
+    // SetTimer would take 0 as its shortest period and hide the panel at
+    // once; 0 means the panel stays up, as the mouse hook treats it.
+    if (app.delayTime != 0) {
+        ::SetTimer(app.miniPanelWindow, kMiniHideTimer, app.delayTime, nullptr);
+    }
+}

@@ -1,0 +1,38 @@
+// What the control panel and the mini panel ask of the rest of the program:
+// starting and stopping live video, the view change, the Save As and print
+// workers, and the camera exchange's status hand-over. The program passes its
+// own (panels_program.cpp); tests pass recorders.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+class StatusHandOver;
+class ViewerApp;
+
+struct PanelServices {
+    // ToggleLive: false when it failed (the failure is being reported).
+    std::function<bool()> toggleLive;
+    // Applies ViewerApp::requestedViewMode.
+    std::function<void()> changeView;
+    // Start the Save As and the print worker on the still. Each worker, when
+    // it ends, gives the capture buttons back with PostCaptureButtonsBack.
+    std::function<void()> startSave;
+    std::function<void()> startPrint;
+    // Installs the control panel as the receiver of changed status words
+    // (null removes it).
+    std::function<void(StatusHandOver*)> installStatusHandOver;
+};
+
+// Sent to a panel window to enable its Cap, Save and Print buttons again
+// (and, on the mini panel, to re-arm its hide timer) when a Save As or print
+// worker has ended. Workers post it, so the buttons change on their own thread.
+inline constexpr UINT kCaptureButtonsBackMessage = WM_APP + 0x40;
+
+// Posts kCaptureButtonsBackMessage to the mini panel and the control panel.
+void PostCaptureButtonsBack(const ViewerApp& app);
+
+// (Re)starts the mini panel's hide timer with `delayTime`. A delay of 0 means
+// "never hide", so then the timer is only stopped.
+void RestartMiniPanelHideTimer(const ViewerApp& app);

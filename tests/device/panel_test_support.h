@@ -1,0 +1,127 @@
+// What the panel tests share: a test application object with stand-ins for
+// the main window and the filter dialog (their own templates, no behaviour),
+// services that record what the panels ask for, and the messages a user's
+// press, release and click produce.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/viewer_app.h"
+#include "device/panel_services.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
+
+namespace panel_test {
+
+// A window from a template that only exists: its controls can be enabled,
+// shown and looked at.
+class PlainDialog : public zvp::ui::Dialog {
+protected:
+    INT_PTR OnMessage(UINT message, WPARAM, LPARAM) override {
+        return message == WM_INITDIALOG ? TRUE : FALSE;
+    }
+};
+
+inline HINSTANCE Module() {
+    return ::GetModuleHandleW(nullptr);
+}
+
+// Records the calls; toggleLive acts as ToggleLive does on the flags.
+struct ServiceLog {
+    std::vector<std::string> calls;
+    bool toggleSucceeds = true;
+    ViewerApp* app = nullptr;
+
+    PanelServices Services() {
+        PanelServices services;
+        services.toggleLive = [this] {
+            calls.push_back("toggleLive");
+            if (!toggleSucceeds) {
+                return false;
+            }
+            const bool wasLive = app->stillShown == 0;
+            app->stillShown = wasLive ? 1 : 0;
+            app->liveRunning = wasLive ? 0 : 1;
+            return true;
+        };
+        services.changeView = [this] { calls.push_back("changeView"); };
+        services.startSave = [this] { calls.push_back("startSave"); };
+        services.startPrint = [this] { calls.push_back("startPrint"); };
+        return services;
+    }
+};
+
+// The command a panel left in the mailbox, taken out as the exchange takes it.
+inline std::optional<uint32_t> TakeCommand(ViewerApp& app) {
+    if (!app.commandPending) {
+        return std::nullopt;
+    }
+    app.commandPending = 0;
+    return app.pendingCommand.load();
+}
+
+inline void SendDraw(HWND panel, int controlId, UINT action, UINT state) {
+    HWND button = ::GetDlgItem(panel, controlId);
+    HDC dc = ::GetDC(button);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(controlId);
+    item.itemAction = action;
+    item.itemState = state;
+    item.hwndItem = button;
+    item.hDC = dc;
+    ::GetClientRect(button, &item.rcItem);
+    ::SendMessageW(panel, WM_DRAWITEM, static_cast<WPARAM>(controlId),
+                   reinterpret_cast<LPARAM>(&item));
+    ::ReleaseDC(button, dc);
+}
+
+// The system draws a held button selected, and unselected when let go.
+inline void Press(HWND panel, int controlId) {
+    SendDraw(panel, controlId, ODA_SELECT, ODS_SELECTED);
+}
+inline void Release(HWND panel, int controlId) {
+    SendDraw(panel, controlId, ODA_SELECT, 0);
+}
+inline void RepaintHeld(HWND panel, int controlId) {
+    SendDraw(panel, controlId, ODA_DRAWENTIRE, ODS_SELECTED);
+}
+
+inline void Click(HWND panel, int controlId) {
+    ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, controlId)));
+}
+
+inline void FireTimer(HWND window, UINT_PTR timer) {
+    ::SendMessageW(window, WM_TIMER, timer, 0);
+}
+
+// Whether `timer` runs on `window`. Stops it: use last.
+inline bool TimerWasRunning(HWND window, UINT_PTR timer) {
+    return ::KillTimer(window, timer) != FALSE;
+}
+
+inline bool Enabled(HWND window, int controlId) {
+    return ::IsWindowEnabled(::GetDlgItem(window, controlId)) != FALSE;
+}
+
+// The control's own visibility flag (the panel itself may be hidden).
+inline bool Shown(HWND window, int controlId) {
+    return (::GetWindowLongW(::GetDlgItem(window, controlId), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+inline void Pump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace panel_test
