@@ -273,9 +273,6 @@ MediaStatus AviFileWriter::WriteFrame(const std::uint8_t* bottomUpBgr, std::int6
         packet->data = nullptr;
         packet->size = 0;
     }
-    if (!MediaFailed(status)) {
-        ++framesWritten_;
-    }
     return status;
 }
 

@@ -40,7 +40,6 @@ public:
     // Drains the encoder and closes the file. After a failed write it still
     // closes what was written so that it plays; it then reports the failure.
     MediaStatus Finish();
-    std::int64_t FramesWritten() const { return framesWritten_; }
 
 private:
     struct Impl;
@@ -49,7 +48,6 @@ private:
     MediaStatus Encode(AVFrame* frame);
 
     std::unique_ptr<Impl> impl_;
-    std::int64_t framesWritten_ = 0;
     std::int64_t lastPts_ = -1;
     bool failed_ = false;
     bool finished_ = false;

@@ -61,7 +61,6 @@ MediaStatus ConvertObject::StartConvert() {
         return opened;
     }
     writerStatus_ = kMediaOk;
-    framesWritten_ = 0;
     source_->Open();
     writerThread_ = std::thread([this] { WriteSamples(); });
     return kMediaOk;
@@ -77,7 +76,6 @@ void ConvertObject::WriteSamples() {
             source_->Fail();
             break;
         }
-        ++framesWritten_;
     }
     const MediaStatus finished = writer_->Finish();
     if (!MediaFailed(writerStatus_)) {

@@ -4,7 +4,6 @@
 // fails (disk full, file too large) makes the source refuse further buffers.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -41,8 +40,6 @@ public:
     // Waits for the writer to write what was delivered and closes the file.
     MediaStatus StopConvert();
 
-    std::int64_t FramesWritten() const { return framesWritten_.load(); }
-
 private:
     void WriteSamples();
 
@@ -53,7 +50,6 @@ private:
     std::unique_ptr<AviFileWriter> writer_;
     std::thread writerThread_;
     MediaStatus writerStatus_ = kMediaOk;
-    std::atomic<std::int64_t> framesWritten_ = 0;
 };
 
 }  // namespace zvp::recording

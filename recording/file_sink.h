@@ -30,7 +30,6 @@ public:
     void Write(const std::uint8_t* data, std::size_t size);
     // fseek semantics on the logical stream; returns the new position or -1.
     std::int64_t Seek(std::int64_t offset, int whence);
-    std::int64_t Position() const { return position_; }
     std::int64_t LogicalSize() const { return logicalEnd_; }
 
     // Everything written so far forms whole frames: the file may be cut back

@@ -147,9 +147,4 @@ void SampleSource::Close() {
     changed_.notify_all();
 }
 
-bool SampleSource::Failed() const {
-    std::lock_guard lock(mutex_);
-    return state_ == State::kFailed;
-}
-
 }  // namespace zvp::recording

@@ -58,7 +58,6 @@ public:
     void Fail();
     // Ends the stream from the writer's side (the convert object stops).
     void Close();
-    bool Failed() const;
 
 private:
     enum class State { kIdle, kRunning, kEnding, kFailed, kClosed };

@@ -93,15 +93,25 @@ TEST(MediaSample, TimesJoinTheirHalvesAndDataMustFill) {
     // 0x1_0000_0005 to 0x1_0000_0009: the low halves carry the sign bit too.
     EXPECT_EQ(sample.SetTime(1, 5, 1, 9), kMediaOk);
     EXPECT_EQ(sample.StartTime(), 0x100000005);
+    EXPECT_EQ(sample.StopTime(), 0x100000009);
     EXPECT_EQ(JoinHalves(0, -1), 0xFFFFFFFF);
     EXPECT_LT(sample.SetTime(0, 10, 0, 10), 0);
     EXPECT_LT(sample.SetTime(-1, 0, 0, 10), 0);
     EXPECT_EQ(sample.SetMediaTime(0, 3, 0, 4), kMediaOk);
     EXPECT_EQ(sample.MediaStart(), 3);
+    EXPECT_EQ(sample.MediaStop(), 4);
+    EXPECT_FALSE(sample.IsSyncPoint());
+    EXPECT_EQ(sample.SetSyncPoint(true), kMediaOk);
+    EXPECT_TRUE(sample.IsSyncPoint());
+    EXPECT_FALSE(sample.HasData());
     const std::uint8_t bytes[16] = {1, 2, 3};
     EXPECT_LT(sample.SetData(15, bytes), 0);
     EXPECT_EQ(sample.SetData(16, bytes), kMediaOk);
     EXPECT_EQ(sample.Data()[2], 3);
+    EXPECT_TRUE(sample.HasData());
+    sample.Reset();
+    EXPECT_FALSE(sample.HasData());
+    EXPECT_FALSE(sample.IsSyncPoint());
 }
 
 class SampleSourceTest : public ::testing::Test {
