@@ -159,7 +159,7 @@ bool ClickWithMouse(HWND window, Duration timeout) {
 
 bool BringToFront(HWND window, Duration timeout) {
     HWND top = GetAncestor(window, GA_ROOT);
-    if (top == nullptr || !IsWindowVisible(top))
+    if (top == nullptr || !IsShown(top))
         return false;
     return WaitFor(
         [&] {

@@ -25,7 +25,7 @@ HWND WaitForMessageBox(DWORD processId, const std::wstring& caption, Duration ti
 
 HWND FindAnyMessageBox(DWORD processId) {
     for (HWND window : TopLevelWindows(processId)) {
-        if (IsWindowVisible(window) && ClassName(window) == kDialogClass && IsMessageBox(window)) {
+        if (IsShown(window) && ClassName(window) == kDialogClass && IsMessageBox(window)) {
             return window;
         }
     }

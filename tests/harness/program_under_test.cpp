@@ -1,5 +1,7 @@
 #include "tests/harness/program_under_test.h"
 
+#include <tlhelp32.h>
+
 #include <cwctype>
 
 namespace zvp::harness {
@@ -9,6 +11,8 @@ namespace {
 constexpr UINT kTerminatedExitCode = 0xDEAD;
 constexpr Duration kTerminateTimeout{5000};
 constexpr wchar_t kVirtualCameraVariable[] = L"ZVP_VIRTUAL_CAMERA";
+// The desktop process starts the program a moment after it starts itself.
+constexpr Duration kDesktopStartTimeout{10000};
 
 // Variable names compare without regard to case on Windows.
 bool SameName(const std::wstring& entry, const std::wstring& name) {
@@ -35,6 +39,47 @@ std::vector<std::wstring> CurrentEnvironment() {
 
 void Remove(std::vector<std::wstring>& entries, const std::wstring& name) {
     std::erase_if(entries, [&](const std::wstring& entry) { return SameName(entry, name); });
+}
+
+// The process that `parent` started, if there is one yet.
+DWORD ChildOf(DWORD parent) {
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (snapshot.Get() == INVALID_HANDLE_VALUE)
+        return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+         more = Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID == parent)
+            return entry.th32ProcessID;
+    }
+    return 0;
+}
+
+bool EndProcess(HANDLE process, Duration timeout) {
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+        TerminateProcess(process, kTerminatedExitCode);
+    return WaitForSingleObject(process, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+// Creates the process with the environment and folder of `options`; an empty
+// handle on failure.
+UniqueHandle Launch(const wchar_t* application, std::wstring commandLine,
+                    const LaunchOptions& options, DWORD& processId) {
+    std::wstring environment = BuildEnvironmentBlock(options);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    const wchar_t* folder =
+        options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
+    // CreateProcessW may write into the command line: it is this function's copy.
+    if (!CreateProcessW(application, commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT, environment.data(), folder, &startup, &info)) {
+        return {};
+    }
+    CloseHandle(info.hThread);
+    processId = info.dwProcessId;
+    return UniqueHandle(info.hProcess);
 }
 
 }  // namespace
@@ -69,30 +114,44 @@ std::wstring BuildEnvironmentBlock(const LaunchOptions& options) {
 }
 
 ProgramUnderTest::~ProgramUnderTest() {
-    if (IsRunning())
-        Terminate();
+    Terminate();
 }
 
 bool ProgramUnderTest::Start(const std::wstring& executable, const LaunchOptions& options) {
-    if (process_)
+    if (process_ || desktopProcess_)
         return false;
-    std::wstring environment = BuildEnvironmentBlock(options);
-    // CreateProcessW may write into the command line, so it gets its own copy.
     std::wstring commandLine = L"\"" + executable + L"\"";
     if (!options.arguments.empty())
         commandLine += L" " + options.arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    const wchar_t* folder =
-        options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
-    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_UNICODE_ENVIRONMENT, environment.data(), folder, &startup, &info)) {
+    if (!options.desktop) {
+        DWORD processId = 0;
+        process_ = Launch(executable.c_str(), commandLine, options, processId);
+        processId_ = process_ ? processId : 0;
+        return static_cast<bool>(process_);
+    }
+
+    // Wine's explorer makes the desktop and starts the program on it.
+    const VirtualDesktop& desktop = *options.desktop;
+    DWORD desktopProcessId = 0;
+    desktopProcess_ =
+        Launch(nullptr,
+               L"explorer.exe /desktop=" + desktop.name + L"," + std::to_wstring(desktop.width) +
+                   L"x" + std::to_wstring(desktop.height) + L" " + commandLine,
+               options, desktopProcessId);
+    if (!desktopProcess_)
+        return false;
+    DWORD program = 0;
+    WaitFor([&] { return (program = ChildOf(desktopProcessId)) != 0; }, kDesktopStartTimeout);
+    if (program != 0) {
+        process_ = UniqueHandle(OpenProcess(
+            SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, program));
+    }
+    if (!process_) {
+        EndProcess(desktopProcess_.Get(), kTerminateTimeout);
+        desktopProcess_.Reset();
         return false;
     }
-    CloseHandle(info.hThread);
-    process_ = UniqueHandle(info.hProcess);
-    processId_ = info.dwProcessId;
+    processId_ = program;
     return true;
 }
 
@@ -117,11 +176,10 @@ std::optional<DWORD> ProgramUnderTest::ExitCode() const {
 }
 
 bool ProgramUnderTest::Terminate() {
-    if (!process_)
-        return false;
-    if (IsRunning())
-        TerminateProcess(process_.Get(), kTerminatedExitCode);
-    return WaitForExit(kTerminateTimeout);
+    bool ended = !process_ || EndProcess(process_.Get(), kTerminateTimeout);
+    if (desktopProcess_)
+        ended = EndProcess(desktopProcess_.Get(), kTerminateTimeout) && ended;
+    return ended && (process_ || desktopProcess_);
 }
 
 }  // namespace zvp::harness

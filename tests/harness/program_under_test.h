@@ -15,6 +15,14 @@
 
 namespace zvp::harness {
 
+// A Wine virtual desktop of its own size for the program, so that it sees a
+// screen smaller (or larger) than the test run's display.
+struct VirtualDesktop {
+    std::wstring name;
+    int width = 0;
+    int height = 0;
+};
+
 struct LaunchOptions {
     // Value of ZVP_VIRTUAL_CAMERA for the child ("usb2", "usb1,ready=500", ...).
     // Unset, the variable is removed so the program looks for the real driver.
@@ -26,6 +34,10 @@ struct LaunchOptions {
     // The command line after the program's name (the viewer takes none; the
     // harness's tools do), quoted as the program expects.
     std::wstring arguments;
+    // Runs the program on a virtual desktop (Wine's explorer /desktop). Its
+    // windows are found, read and clicked as usual; real keys, the real mouse
+    // and screenshots reach only the test run's own desktop.
+    std::optional<VirtualDesktop> desktop;
 };
 
 // Turns the build's path of an executable into one the program can be started
@@ -52,12 +64,14 @@ public:
     // The exit code once the program has ended; nothing while it runs.
     std::optional<DWORD> ExitCode() const;
 
-    // Ends the program at once (exit code 0xDEAD) and waits for it to go.
+    // Ends the program at once (exit code 0xDEAD) and waits for it to go,
+    // with its virtual desktop if it has one.
     bool Terminate();
 
 private:
     UniqueHandle process_;
     DWORD processId_ = 0;
+    UniqueHandle desktopProcess_;
 };
 
 // The calling process's environment with `options` applied, as the

@@ -3,7 +3,8 @@
 // one copy at a time with a coded message box for the second, an owner-drawn
 // button that counts its pressed draws and clicks, a disabled and a hidden
 // button, thread hooks that count real keys and mouse presses, a title that
-// shows the camera variable it was given, and on Exit a registry value and a
+// shows the camera variable it was given, its screen size in the status line,
+// and on Exit a registry value and a
 // file. Its counters are shown in a status line that the tests read. It stays
 // on top so that windows of tests running alongside never cover it.
 #include <windows.h>
@@ -50,10 +51,12 @@ HHOOK mouseHook = nullptr;
 
 void ShowCounters() {
     wchar_t text[200];
-    std::swprintf(text, std::size(text),
-                  L"clicks=%d pressed=%d alt-enter=%d key=%d mouse-downs=%d at=%ld,%ld",
-                  counters.clicks, counters.pressedDraws, counters.altEnters, counters.lastKey,
-                  counters.mouseDowns, counters.lastClientClick.x, counters.lastClientClick.y);
+    std::swprintf(
+        text, std::size(text),
+        L"clicks=%d pressed=%d alt-enter=%d key=%d mouse-downs=%d at=%ld,%ld screen=%dx%d",
+        counters.clicks, counters.pressedDraws, counters.altEnters, counters.lastKey,
+        counters.mouseDowns, counters.lastClientClick.x, counters.lastClientClick.y,
+        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     SetWindowTextW(GetDlgItem(mainWindow, kStatus), text);
 }
 

@@ -21,8 +21,34 @@ BOOL CALLBACK CollectWindowOfProcess(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+// A program started on a virtual desktop of its own has its windows there,
+// out of reach of EnumWindows (and of EnumThreadWindows under Wine), so every
+// desktop of the window station is looked through.
+BOOL CALLBACK CollectFromDesktop(LPWSTR name, LPARAM parameter) {
+    HDESK desktop = OpenDesktopW(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+    if (desktop == nullptr)
+        return TRUE;
+    EnumDesktopWindows(desktop, CollectWindowOfProcess, parameter);
+    CloseDesktop(desktop);
+    return TRUE;
+}
+
+// The window's own style bits up to its top-level window. IsWindowVisible
+// and IsWindowEnabled would also ask the desktop, which for a window on
+// another desktop answers "hidden".
+bool StyleHoldsUpToTop(HWND window, LONG bit, bool set) {
+    for (HWND w = window; w != nullptr; w = GetAncestor(w, GA_PARENT)) {
+        const LONG style = GetWindowLongW(w, GWL_STYLE);
+        if (((style & bit) != 0) != set)
+            return false;
+        if ((style & WS_CHILD) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool Matches(HWND window, const WindowQuery& query) {
-    if (query.visibleOnly && !IsWindowVisible(window))
+    if (query.visibleOnly && !IsShown(window))
         return false;
     if (query.title && WindowText(window) != *query.title)
         return false;
@@ -37,7 +63,11 @@ bool Matches(HWND window, const WindowQuery& query) {
 
 std::vector<HWND> TopLevelWindows(DWORD processId) {
     Enumeration enumeration{processId, {}};
-    EnumWindows(CollectWindowOfProcess, reinterpret_cast<LPARAM>(&enumeration));
+    if (!EnumDesktopsW(GetProcessWindowStation(), CollectFromDesktop,
+                       reinterpret_cast<LPARAM>(&enumeration))) {
+        enumeration.windows.clear();
+        EnumWindows(CollectWindowOfProcess, reinterpret_cast<LPARAM>(&enumeration));
+    }
     return enumeration.windows;
 }
 
@@ -63,7 +93,7 @@ std::wstring DescribeWindows(DWORD processId) {
     std::wstring description;
     for (HWND window : TopLevelWindows(processId)) {
         description += ClassName(window) + L" \"" + WindowText(window) + L"\" " +
-                       (IsWindowVisible(window) ? L"shown" : L"hidden") + L"\n";
+                       (IsShown(window) ? L"shown" : L"hidden") + L"\n";
     }
     return description.empty() ? L"(no windows)\n" : description;
 }
@@ -89,17 +119,11 @@ std::wstring ClassName(HWND window) {
 }
 
 bool IsShown(HWND window) {
-    return window != nullptr && IsWindowVisible(window);
+    return window != nullptr && IsWindow(window) && StyleHoldsUpToTop(window, WS_VISIBLE, true);
 }
 
 bool IsEnabled(HWND window) {
-    for (HWND w = window; w != nullptr; w = GetAncestor(w, GA_PARENT)) {
-        if (w == GetDesktopWindow())
-            break;
-        if (!IsWindowEnabled(w))
-            return false;
-    }
-    return window != nullptr;
+    return window != nullptr && IsWindow(window) && StyleHoldsUpToTop(window, WS_DISABLED, false);
 }
 
 RECT ScreenRect(HWND window) {

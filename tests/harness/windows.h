@@ -23,7 +23,8 @@ struct WindowQuery {
     bool visibleOnly = true;
 };
 
-// Top-level windows (owned ones included) of one process, in Z order.
+// Top-level windows (owned ones included) of one process, on whichever
+// desktop they are, in Z order per desktop.
 std::vector<HWND> TopLevelWindows(DWORD processId);
 
 HWND FindWindowOf(DWORD processId, const WindowQuery& query);
@@ -41,7 +42,8 @@ HWND Control(HWND dialog, int id);
 
 std::wstring WindowText(HWND window);
 std::wstring ClassName(HWND window);
-// Visible means the window and all its parents are; enabled likewise.
+// Visible means the window and all its parents up to its top-level window
+// are; enabled likewise.
 bool IsShown(HWND window);
 bool IsEnabled(HWND window);
 // The window's rectangle in screen coordinates (X root coordinates under Wine).
