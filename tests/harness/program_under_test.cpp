@@ -41,8 +41,8 @@ void Remove(std::vector<std::wstring>& entries, const std::wstring& name) {
     std::erase_if(entries, [&](const std::wstring& entry) { return SameName(entry, name); });
 }
 
-// The process that `parent` started, if there is one yet.
-DWORD ChildOf(DWORD parent) {
+// The process running `fileName` that `parent` started, if there is one yet.
+DWORD ChildOf(DWORD parent, const std::wstring& fileName) {
     UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (snapshot.Get() == INVALID_HANDLE_VALUE)
         return 0;
@@ -50,7 +50,7 @@ DWORD ChildOf(DWORD parent) {
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
          more = Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ParentProcessID == parent)
+        if (entry.th32ParentProcessID == parent && _wcsicmp(entry.szExeFile, fileName.c_str()) == 0)
             return entry.th32ProcessID;
     }
     return 0;
@@ -141,7 +141,9 @@ bool ProgramUnderTest::Start(const std::wstring& executable, const LaunchOptions
     if (!desktopProcess_)
         return false;
     DWORD program = 0;
-    WaitFor([&] { return (program = ChildOf(desktopProcessId)) != 0; }, kDesktopStartTimeout);
+    const std::wstring fileName = executable.substr(executable.find_last_of(L"\\/") + 1);
+    WaitFor([&] { return (program = ChildOf(desktopProcessId, fileName)) != 0; },
+            kDesktopStartTimeout);
     if (program != 0) {
         process_ = UniqueHandle(OpenProcess(
             SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, program));
