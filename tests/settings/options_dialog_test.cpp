@@ -1,94 +1,15 @@
 #include "settings/options_dialog.h"
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 
-#include "resources/resource_ids.h"
-#include "tests/harness/screenshot.h"
-#include "tests/settings/registry_test_key.h"
-#include "ui/message_box.h"
+#include "tests/settings/options_dialog_fixture.h"
 
 namespace zvp {
 namespace {
-
-class OptionsDialogTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-        ::InitCommonControlsEx(&controls);
-    }
-
-    void TearDown() override {
-        if (window_ != nullptr) {
-            ::DestroyWindow(window_);
-        }
-    }
-
-    // Creates the dialog as start-up does, at high or full speed.
-    void Create(bool highSpeed) {
-        app_.highSpeed = highSpeed ? 1 : 0;
-        dialog_ = std::make_unique<OptionsDialog>(app_, key_.location(),
-                                                  [this](HWND, std::wstring& folder) {
-                                                      ++chooserCalls_;
-                                                      if (chosenFolder_.empty()) {
-                                                          return false;
-                                                      }
-                                                      folder = chosenFolder_;
-                                                      return true;
-                                                  });
-        window_ = dialog_->Create(::GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(window_, nullptr);
-    }
-
-    void Press(int id) {
-        ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(window_, id)));
-    }
-    void ClickAt(int x, int y) {
-        ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    }
-    void Show() { ::ShowWindow(window_, SW_SHOW); }
-    bool Visible() const { return ::IsWindowVisible(window_) != FALSE; }
-    void MoveTrackbar(int seconds) {
-        HWND trackbar = ::GetDlgItem(window_, IDC_OPT_DELAY);
-        ::SendMessageW(trackbar, TBM_SETPOS, TRUE, seconds);
-        ::SendMessageW(window_, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, seconds),
-                       reinterpret_cast<LPARAM>(trackbar));
-    }
-
-    std::wstring Text(int id) const {
-        wchar_t text[512] = {};
-        ::GetDlgItemTextW(window_, id, text, 512);
-        return text;
-    }
-    int TrackbarPosition() const {
-        return static_cast<int>(::SendDlgItemMessageW(window_, IDC_OPT_DELAY, TBM_GETPOS, 0, 0));
-    }
-    bool Checked(int id) const { return ::IsDlgButtonChecked(window_, id) == BST_CHECKED; }
-    bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(window_, id)) != FALSE; }
-    bool ControlVisible(int id) const {
-        return (::GetWindowLongW(::GetDlgItem(window_, id), GWL_STYLE) & WS_VISIBLE) != 0;
-    }
-    void StoreSettings(const Settings& s) {
-        key_.PutString(L"QuickCap", s.quickCap);
-        key_.PutNumber(L"DelayTime", s.delayTime);
-        key_.PutNumber(L"AlwaysFull", s.alwaysFull);
-        key_.PutNumber(L"SafeMode", s.safeMode);
-    }
-    Settings Stored() const { return ReadSettings(key_.location(), {L"<none>", 99, 99, 99}); }
-
-    ui::ScopedMessageCapture messages_;
-    RegistryTestKey key_;
-    ViewerApp app_;
-    std::unique_ptr<OptionsDialog> dialog_;
-    HWND window_ = nullptr;
-    std::wstring chosenFolder_;
-    int chooserCalls_ = 0;
-};
 
 TEST_F(OptionsDialogTest, FirstRunCreatesTheKeyAndShowsTheDefaults) {
     Create(true);
@@ -249,93 +170,6 @@ TEST_F(OptionsDialogTest, ControlsArePlacedInPixels) {
         ::MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&r), 2);
         EXPECT_TRUE(::EqualRect(&r, &c.rect))
             << c.id << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
-    }
-}
-
-// Lets the dialog paint what it was asked to, for at most about a second.
-void PumpMessages() {
-    for (int round = 0; round < 50; ++round) {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(20);
-    }
-}
-
-// A skin bitmap of the test program's resources, for reading its pixels.
-class ResourceBitmap {
-public:
-    explicit ResourceBitmap(int bitmapId)
-        : bitmap_(static_cast<HBITMAP>(::LoadImageW(
-              ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, 0))),
-          dc_(::CreateCompatibleDC(nullptr)),
-          select_(dc_.get(), bitmap_.get()) {}
-    harness::Rgb At(int x, int y) const {
-        const COLORREF colour = ::GetPixel(dc_.get(), x, y);
-        return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-    }
-
-private:
-    ui::ScopedBitmap bitmap_;
-    ui::ScopedMemoryDC dc_;
-    ui::ScopedSelect select_;
-};
-
-harness::Rgb BitmapColourAt(int bitmapId, int x, int y) {
-    return ResourceBitmap(bitmapId).At(x, y);
-}
-
-// A point of the greyed Safe Mode label (placed at 37, 302) where it differs
-// from the skin beneath it, so a capture tells which of the two is shown.
-POINT GreyLabelTell() {
-    const ResourceBitmap label(IDB_OPT_SAFE_GREY_KOREAN);
-    const ResourceBitmap skin(IDB_OPT_SKIN_KOREAN);
-    for (int y = 0; y < 15; ++y) {
-        for (int x = 0; x < 300; ++x) {
-            if (label.At(x, y) != skin.At(37 + x, 302 + y)) {
-                return {x, y};
-            }
-        }
-    }
-    return {-1, -1};
-}
-
-// The shown dialog carries its skin and its button bitmaps where the table
-// puts them, and the greyed Safe Mode label only at full speed. Set
-// ZVP_SCREENSHOTS to a folder to keep the pictures for review.
-TEST_F(OptionsDialogTest, PaintsItsSkinButtonsAndGreyedLabel) {
-    const POINT tell = GreyLabelTell();
-    ASSERT_GE(tell.x, 0) << "the greyed label looks like the skin";
-    for (const bool highSpeed : {true, false}) {
-        if (window_ != nullptr) {
-            ::DestroyWindow(window_);
-        }
-        StoreSettings({L"C:\\Users\\Public\\QuickCap", 5000, 1, 0});
-        Create(highSpeed);
-        Show();
-        ::SetForegroundWindow(window_);
-        PumpMessages();
-        const auto shot = harness::CaptureWindow(window_);
-        ASSERT_TRUE(shot.has_value());
-        EXPECT_EQ(shot->width, 410);
-        EXPECT_EQ(shot->height, 366);
-        EXPECT_GT(shot->DistinctColours(), 8u);
-        EXPECT_EQ(shot->At(268 + 30, 330 + 13), BitmapColourAt(IDB_OK, 30, 13));
-        EXPECT_EQ(shot->At(332 + 30, 330 + 13), BitmapColourAt(IDB_OPT_CANCEL, 30, 13));
-        EXPECT_EQ(shot->At(320 + 30, 124 + 13), BitmapColourAt(IDB_OPT_CHANGE, 30, 13));
-        EXPECT_EQ(shot->At(200, 10), BitmapColourAt(IDB_OPT_SKIN_KOREAN, 200, 10));
-        const harness::Rgb expected =
-            highSpeed ? BitmapColourAt(IDB_OPT_SKIN_KOREAN, 37 + tell.x, 302 + tell.y)
-                      : BitmapColourAt(IDB_OPT_SAFE_GREY_KOREAN, tell.x, tell.y);
-        EXPECT_EQ(shot->At(37 + tell.x, 302 + tell.y), expected) << "highSpeed " << highSpeed;
-        if (const char* folder = std::getenv("ZVP_SCREENSHOTS")) {
-            harness::WriteBmpFile(
-                std::filesystem::path(folder) /
-                    (highSpeed ? "options_dialog.bmp" : "options_dialog_usb1.bmp"),
-                *shot);
-        }
     }
 }
 
