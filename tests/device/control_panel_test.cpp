@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -484,6 +485,98 @@ TEST_F(ControlPanelTest, MiniHalfDipAndCloseButtons) {
     EXPECT_TRUE(::IsWindowVisible(app->miniPanelWindow));
     EXPECT_EQ(app->miniPanelShown, 1u);
     EXPECT_EQ(app->controlPanelShown, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+void PumpFor(DWORD milliseconds) {
+    const DWORD start = ::GetTickCount();
+    do {
+        Pump();
+        ::Sleep(10);
+    } while (::GetTickCount() - start < milliseconds);
+}
+
+// Samples of what a window shows over a control, and of a bitmap resource.
+std::vector<COLORREF> OnScreen(HWND window, int controlId) {
+    HWND control = ::GetDlgItem(window, controlId);
+    RECT r{};
+    ::GetClientRect(control, &r);
+    HDC dc = ::GetDC(control);
+    std::vector<COLORREF> pixels;
+    for (int y = 1; y < r.bottom; y += 4) {
+        for (int x = 1; x < r.right; x += 4) {
+            pixels.push_back(::GetPixel(dc, x, y));
+        }
+    }
+    ::ReleaseDC(control, dc);
+    return pixels;
+}
+
+std::vector<COLORREF> InBitmap(int bitmapId, HWND window, int controlId) {
+    RECT r{};
+    ::GetClientRect(::GetDlgItem(window, controlId), &r);
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        ::LoadImageW(Module(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, 0));
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    std::vector<COLORREF> pixels;
+    for (int y = 1; y < r.bottom; y += 4) {
+        for (int x = 1; x < r.right; x += 4) {
+            pixels.push_back(::GetPixel(dc, x, y));
+        }
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(bitmap);
+    return pixels;
+}
+
+// With ZVP_PANEL_DEMO_MS set the panels stay up that long for a screenshot.
+void HoldForScreenshot() {
+    if (const char* hold = std::getenv("ZVP_PANEL_DEMO_MS")) {
+        PumpFor(static_cast<DWORD>(std::atoi(hold)));
+    }
+}
+
+TEST_F(ControlPanelTest, PanelsDrawEachButtonInItsState) {
+    ::SetWindowPos(app->miniPanelWindow, HWND_TOP, 1000, 10, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetWindowPos(window, HWND_TOP, 700, 10, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    app->status1 = 0x61800000u | (1u << 3) | (1u << 6) | (1u << 11);
+    app->lastStatus1 = ~app->status1;
+    app->status2 = 0x62800000u | (1u << 12);
+    app->lastStatus2 = ~app->status2;
+    panel->UpdateStatus1();
+    panel->UpdateStatus2();
+    Click(window, IDC_CP_IMAGE_SAVE);
+    PumpFor(300);
+
+    EXPECT_EQ(OnScreen(window, IDC_CP_TELE), InBitmap(IDB_CP_TELE, window, IDC_CP_TELE));
+    EXPECT_EQ(OnScreen(window, IDC_CP_SHIFT),
+              InBitmap(IDB_CP_SHIFT_DISABLED, window, IDC_CP_SHIFT));
+    EXPECT_EQ(OnScreen(window, IDC_CP_HINT_IMAGE_SAVE),
+              InBitmap(IDB_CP_HINT_IMAGE_SAVE, window, IDC_CP_HINT_IMAGE_SAVE));
+    EXPECT_EQ(OnScreen(window, IDC_CP_CAPTURE), InBitmap(IDB_CP_CAPTURE, window, IDC_CP_CAPTURE));
+    Press(window, IDC_CP_TELE);
+    EXPECT_EQ(OnScreen(window, IDC_CP_TELE), InBitmap(IDB_CP_TELE_PRESSED, window, IDC_CP_TELE));
+    Release(window, IDC_CP_TELE);
+    Press(app->miniPanelWindow, IDC_MINI_WIDE);
+    EXPECT_EQ(OnScreen(app->miniPanelWindow, IDC_MINI_WIDE),
+              InBitmap(IDB_MINI_WIDE_PRESSED, app->miniPanelWindow, IDC_MINI_WIDE));
+    Release(app->miniPanelWindow, IDC_MINI_WIDE);
+
+    // Capture turns both Cap buttons into Release buttons.
+    Click(window, IDC_CP_CAPTURE);
+    PumpFor(200);
+    EXPECT_EQ(OnScreen(window, IDC_CP_CAPTURE), InBitmap(IDB_CP_RELEASE, window, IDC_CP_CAPTURE));
+    ::InvalidateRect(app->miniPanelWindow, nullptr, TRUE);
+    PumpFor(200);
+    EXPECT_EQ(OnScreen(app->miniPanelWindow, IDC_MINI_CAPTURE),
+              InBitmap(IDB_MINI_RELEASE, app->miniPanelWindow, IDC_MINI_CAPTURE));
+    EXPECT_EQ(OnScreen(window, IDC_CP_PRINT), InBitmap(IDB_CP_PRINT, window, IDC_CP_PRINT));
+    HoldForScreenshot();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
@@ -287,6 +289,45 @@ TEST_F(DipDialogTest, OpenersFollowShowAndCloseAtBothSpeeds) {
     }
     Click(IDC_DIP_CLOSE);
     EXPECT_FALSE(OpenersEnabled());
+}
+
+TEST_F(DipDialogTest, LatchedButtonDrawsItsLitLook) {
+    ::ShowWindow(window, SW_SHOW);
+    Choose(IDC_DIP_BINARIZATION);
+    MoveSlider(IDC_DIP_THRESHOLD, 180);
+    ::InvalidateRect(window, nullptr, TRUE);
+    MSG msg;
+    for (int i = 0; i < 30; ++i) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(10);
+    }
+    // The lit look differs from the plain one; the button shows the lit one.
+    HWND button = ::GetDlgItem(window, IDC_DIP_BINARIZATION);
+    HDC dc = ::GetDC(button);
+    HBITMAP lit = static_cast<HBITMAP>(::LoadImageW(
+        Module(), MAKEINTRESOURCEW(IDB_DIP_BINARIZATION_LATCHED), IMAGE_BITMAP, 0, 0, 0));
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(memory, lit);
+    int same = 0;
+    for (int x = 2; x < 88; x += 5) {
+        same += ::GetPixel(dc, x, 7) == ::GetPixel(memory, x, 7) ? 1 : 0;
+    }
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::DeleteObject(lit);
+    ::ReleaseDC(button, dc);
+    EXPECT_EQ(same, 18);
+    if (const char* hold = std::getenv("ZVP_PANEL_DEMO_MS")) {
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < static_cast<DWORD>(std::atoi(hold))) {
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::DispatchMessageW(&msg);
+            }
+            ::Sleep(10);
+        }
+    }
 }
 
 }  // namespace
