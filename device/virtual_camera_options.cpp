@@ -59,6 +59,7 @@ constexpr NumericOption kNumericOptions[] = {
     {"reindex", &VirtualCameraOptions::vanishIndex, 0, kHighestDeviceIndex},
     {"absent", &VirtualCameraOptions::absentMs, 0, 600000},
     {"pipeinfoerror", &VirtualCameraOptions::pipeInfoError, 2, UINT32_MAX},
+    {"hangpipeinfo", &VirtualCameraOptions::hangPipeInfo, 1, UINT32_MAX},
     {"watchdog", &VirtualCameraOptions::watchdogMs, 1, 60000},
 };
 

@@ -20,6 +20,7 @@
 //   reindex=N          ... which comes back as device N (default index+1) ...
 //   absent=MS          ... this long afterwards (default at once)
 //   pipeinfoerror=E    the pipe-information query fails with error E
+//   hangpipeinfo=K     pipe-information query K never completes
 //   watchdog=MS        CameraDevice's request watchdog (default 60000)
 #pragma once
 
@@ -50,6 +51,7 @@ struct VirtualCameraOptions {
     bool vanishIndexGiven = false;
     uint32_t absentMs = 0;       // ... after this long
     uint32_t pipeInfoError = 0;  // the pipe-information query fails with this error
+    uint32_t hangPipeInfo = 0;   // this pipe-information query never completes
     uint32_t watchdogMs = 0;     // a shorter request watchdog for CameraDevice (0: the default)
 };
 

@@ -157,6 +157,9 @@ uint32_t VirtualPort::Control(PortHandle handle, uint32_t code, const void* inpu
 // the interrupt pipe, pipe 1 the picture's bulk pipe whose packet size tells
 // high speed (512) from full speed (64).
 uint32_t VirtualPort::PipeInfo(void* output, uint32_t outputSize, uint32_t* bytesReturned) {
+    if (++pipeInfoQueries_ == options_.hangPipeInfo) {
+        return Hang();
+    }
     if (options_.pipeInfoError != 0) {
         return options_.pipeInfoError;
     }

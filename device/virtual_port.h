@@ -77,6 +77,7 @@ private:
     std::atomic<uint32_t> openAttempts_{0};
     std::atomic<uint32_t> vendorRequests_{0};
     std::atomic<uint32_t> reads_{0};
+    std::atomic<uint32_t> pipeInfoQueries_{0};
     struct HangState {
         std::atomic<bool> released{false};
         std::atomic<uint32_t> hung{0};

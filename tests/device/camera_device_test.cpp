@@ -177,6 +177,12 @@ TEST(CameraDeviceSpeed, PacketSizeAtOffset36) {
         EXPECT_NE(rig.device.QueryPipeInfo(), nullptr);
         EXPECT_EQ(rig.port->openHandles(), 0u);
     }
+    // A query that never completes leaves the speed undetermined.
+    Rig hung("hangpipeinfo=1", 100);
+    hung.device.FindDevice();
+    EXPECT_EQ(hung.device.QueryUsbSpeed(), -1);
+    EXPECT_EQ(hung.port->openHandles(), 1u);  // abandoned with the killed worker
+    EXPECT_EQ(hung.device.QueryUsbSpeed(), 1);
     Rig absent("");
     EXPECT_EQ(absent.device.QueryUsbSpeed(), -1);
     EXPECT_EQ(absent.device.QueryPipeInfo(), nullptr);

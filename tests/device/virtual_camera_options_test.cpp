@@ -28,7 +28,8 @@ TEST(VirtualCameraOptions, DefaultsAndNamedOptions) {
 
     ASSERT_TRUE(ParseVirtualCameraOptions(
         "failread=3,hangread=5,ctlerror=31,ctlafter=2,ctlcount=5,hangvendor=4,"
-        "hangvendorcount=3,vanish=6,reindex=2,absent=100,pipeinfoerror=1167,watchdog=200",
+        "hangvendorcount=3,vanish=6,reindex=2,absent=100,pipeinfoerror=1167,hangpipeinfo=2,"
+        "watchdog=200",
         &options, &error));
     EXPECT_EQ(options.failRead, 3u);
     EXPECT_EQ(options.hangRead, 5u);
@@ -41,6 +42,7 @@ TEST(VirtualCameraOptions, DefaultsAndNamedOptions) {
     EXPECT_EQ(options.vanishIndex, 2u);
     EXPECT_EQ(options.absentMs, 100u);
     EXPECT_EQ(options.pipeInfoError, 1167u);
+    EXPECT_EQ(options.hangPipeInfo, 2u);
     EXPECT_EQ(options.watchdogMs, 200u);
 }
 
