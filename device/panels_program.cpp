@@ -7,12 +7,11 @@
 #include "app/status_exchange.h"
 #include "device/control_panel.h"
 #include "device/mini_panel.h"
+#include "device/still_workers.h"
 
 namespace {
 
 std::atomic<void (*)(ViewerApp&)> changeViewHook{nullptr};
-std::atomic<void (*)(ViewerApp&)> startSaveHook{nullptr};
-std::atomic<void (*)(ViewerApp&)> startPrintHook{nullptr};
 
 // The program's two panels, known once constructed.
 ControlPanel* programControlPanel = nullptr;
@@ -30,16 +29,14 @@ std::function<void()> RunHook(ViewerApp& app, std::atomic<void (*)(ViewerApp&)>&
 
 void InstallPanelProgramHooks(const PanelProgramHooks& hooks) {
     changeViewHook = hooks.changeView;
-    startSaveHook = hooks.startSave;
-    startPrintHook = hooks.startPrint;
 }
 
 PanelServices ProgramPanelServices(ViewerApp& app) {
     PanelServices services;
     services.toggleLive = [&app] { return ToggleLive(app); };
     services.changeView = RunHook(app, changeViewHook);
-    services.startSave = RunHook(app, startSaveHook);
-    services.startPrint = RunHook(app, startPrintHook);
+    services.startSave = [&app] { StartSaveWorker(app); };
+    services.startPrint = [&app] { StartPrintWorker(app); };
     services.installStatusHandOver = [](StatusHandOver* panel) { InstallStatusHandOver(panel); };
     return services;
 }

@@ -1,6 +1,6 @@
 // The panels as the program runs them: on the process-wide application
-// object, with ToggleLive and the camera exchange's hand-over, and with the
-// view change and the Save As and print workers that their owners install.
+// object, with ToggleLive, the camera exchange's hand-over and the Save As and
+// print workers, and with the view change that its owner installs.
 #pragma once
 
 #include "app/viewer_app.h"
@@ -11,10 +11,6 @@
 struct PanelProgramHooks {
     // Applies requestedViewMode (the view change).
     void (*changeView)(ViewerApp& app) = nullptr;
-    // Start the Save As and the print worker; each ends with
-    // PostCaptureButtonsBack(app).
-    void (*startSave)(ViewerApp& app) = nullptr;
-    void (*startPrint)(ViewerApp& app) = nullptr;
 };
 void InstallPanelProgramHooks(const PanelProgramHooks& hooks);
 

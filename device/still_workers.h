@@ -1,0 +1,15 @@
+// The Save As and print workers that the panels' Save and Print buttons start.
+// Each runs on a thread of its own at normal priority with the still as it
+// is: live cannot restart meanwhile, because the panels keep their Cap
+// buttons off until the worker gives them back, and the busy flag keeps Esc
+// and Quick Save away.
+#pragma once
+
+#include "app/viewer_app.h"
+
+// Sets saveBusy and saves the still through the save dialog (owned by the
+// main window); afterwards gives the panels' capture buttons back and clears
+// saveBusy.
+void StartSaveWorker(ViewerApp& app);
+// The same with printBusy and the page setup and print dialogs.
+void StartPrintWorker(ViewerApp& app);
