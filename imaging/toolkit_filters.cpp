@@ -188,7 +188,7 @@ void Rotate(ToolkitBitmap& bitmap, int hundredthsOfDegree, const rows::RowKernel
     // Tiles of a band of rows by a run of columns: at steep angles the
     // pixels of one output row come from many source rows, and a tile keeps
     // the source rows it reads in the cache.
-    constexpr int kBandRows = 16;
+    constexpr int kBandRows = 32;
     constexpr int kTileColumns = 64;
     rows::RotationRow band[kBandRows];
     for (int bandStart = 0; bandStart < height; bandStart += kBandRows) {

@@ -163,45 +163,85 @@ inline __m128i LoadPixel(const uint8_t* p) {
 // (128 − fx)(128 − fy), fx(128 − fy), (128 − fx)fy and fx·fy, exactly the
 // scalar kernel's two interpolations without their intermediate rounding,
 // which they do not have either (both are exact before the final shift).
+// `weights` holds those four 16-bit weights twice.
+inline int32_t BilinearPixel(const uint8_t* topRow, size_t stride, int width, int height,
+                             int32_t sx, int32_t sy, __m128i weights) {
+    const __m128i zero = _mm_setzero_si128();
+    const int x0 = sx >> 16;
+    const int y0 = sy >> 16;
+    // Screen row y is memory row height - 1 - y; the row below on screen is
+    // the one before in memory. At the last column or row the fraction is 0
+    // and the neighbour repeats the pixel.
+    const uint8_t* top = topRow - stride * static_cast<size_t>(y0) + 3 * x0;
+    const uint8_t* bottom = top - (y0 < height - 1 ? stride : 0);
+    const int right = x0 < width - 1 ? 3 : 0;
+    // Bytes B0 B1 G0 G1 R0 R1 x x of the top pair next to those of the
+    // bottom pair, as 16-bit pairs: t t b b per channel.
+    const __m128i topPairs = _mm_unpacklo_epi8(LoadPixel(top), LoadPixel(top + right));
+    const __m128i bottomPairs = _mm_unpacklo_epi8(LoadPixel(bottom), LoadPixel(bottom + right));
+    const __m128i quads = _mm_unpacklo_epi16(topPairs, bottomPairs);
+    const __m128 bg = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(quads, zero), weights));
+    const __m128 rx = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(quads, zero), weights));
+    // Bt Bb Gt Gb and Rt Rb x x: add the top and bottom halves.
+    const __m128i sum =
+        _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(bg, rx, _MM_SHUFFLE(2, 0, 2, 0))),
+                      _mm_castps_si128(_mm_shuffle_ps(bg, rx, _MM_SHUFFLE(3, 1, 3, 1))));
+    const __m128i value = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8192)), 14);
+    return _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, value), zero));
+}
+
+// The weights of four pixels from their 16.16 coordinates: lanes of
+// (fx << 16 | 128 − fx) across, and (c, c, d, d) pairs down, multiplied.
+struct FourWeights {
+    __m128i pixel[4];
+};
+
+inline FourWeights WeightsOf(__m128i sx, __m128i sy) {
+    const __m128i fraction = _mm_set1_epi32(0x7F);
+    const __m128i whole = _mm_set1_epi32(128);
+    const __m128i fx = _mm_and_si128(_mm_srai_epi32(sx, 9), fraction);
+    const __m128i fy = _mm_and_si128(_mm_srai_epi32(sy, 9), fraction);
+    const __m128i across = _mm_or_si128(_mm_slli_epi32(fx, 16), _mm_sub_epi32(whole, fx));
+    const __m128i upper = _mm_sub_epi32(whole, fy);
+    const __m128i up = _mm_or_si128(_mm_slli_epi32(upper, 16), upper);
+    const __m128i down = _mm_or_si128(_mm_slli_epi32(fy, 16), fy);
+    const __m128i firstPair = _mm_unpacklo_epi32(up, down);  // up0 down0 up1 down1
+    const __m128i secondPair = _mm_unpackhi_epi32(up, down);
+    return {
+        {_mm_mullo_epi16(_mm_shuffle_epi32(across, 0x00), _mm_shuffle_epi32(firstPair, 0x44)),
+         _mm_mullo_epi16(_mm_shuffle_epi32(across, 0x55), _mm_shuffle_epi32(firstPair, 0xEE)),
+         _mm_mullo_epi16(_mm_shuffle_epi32(across, 0xAA), _mm_shuffle_epi32(secondPair, 0x44)),
+         _mm_mullo_epi16(_mm_shuffle_epi32(across, 0xFF), _mm_shuffle_epi32(secondPair, 0xEE))}};
+}
+
 void RotateRowSse2(uint8_t* out, const uint8_t* pixels, size_t stride, int width, int height,
                    const RotationRow& r) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi32(8192);
     const uint8_t* topRow = pixels + stride * static_cast<size_t>(height - 1);
+    // Lane i of these holds i steps; the sums stay within 32 bits like the
+    // scalar coordinates.
+    const __m128i stepX = _mm_set_epi32(3 * r.stepX, 2 * r.stepX, r.stepX, 0);
+    const __m128i stepY = _mm_set_epi32(3 * r.stepY, 2 * r.stepY, r.stepY, 0);
     int32_t sx = r.startX + r.first * r.stepX;
     int32_t sy = r.startY + r.first * r.stepY;
-    for (int x = r.first; x <= r.last; ++x, sx += r.stepX, sy += r.stepY) {
-        const int x0 = sx >> 16;
-        const int y0 = sy >> 16;
-        const int fx = (sx >> 9) & 0x7F;
+    int x = r.first;
+    // Four bytes are stored per pixel where the fourth falls on the next
+    // pixel of this run, which is written after it.
+    for (; x + 4 <= r.last; x += 4) {
+        const FourWeights w = WeightsOf(_mm_add_epi32(_mm_set1_epi32(sx), stepX),
+                                        _mm_add_epi32(_mm_set1_epi32(sy), stepY));
+        for (int i = 0; i < 4; ++i, sx += r.stepX, sy += r.stepY) {
+            const int32_t pixel = BilinearPixel(topRow, stride, width, height, sx, sy, w.pixel[i]);
+            std::memcpy(out + 3 * (x + i), &pixel, 4);
+        }
+    }
+    for (; x <= r.last; ++x, sx += r.stepX, sy += r.stepY) {
+        const __m128i across = _mm_set1_epi32(
+            static_cast<int>((((sx >> 9) & 0x7F) << 16) | (128 - ((sx >> 9) & 0x7F))));
         const int fy = (sy >> 9) & 0x7F;
-        // Screen row y is memory row height - 1 - y; the row below on screen
-        // is the one before in memory. At the last column or row the
-        // fraction is 0 and the neighbour repeats the pixel.
-        const uint8_t* top = topRow - stride * static_cast<size_t>(y0) + 3 * x0;
-        const uint8_t* bottom = top - (y0 < height - 1 ? stride : 0);
-        const int right = x0 < width - 1 ? 3 : 0;
-        // Bytes B0 B1 G0 G1 R0 R1 x x of the top pair next to those of the
-        // bottom pair, as 16-bit pairs: t t b b per channel.
-        const __m128i topPairs = _mm_unpacklo_epi8(LoadPixel(top), LoadPixel(top + right));
-        const __m128i bottomPairs = _mm_unpacklo_epi8(LoadPixel(bottom), LoadPixel(bottom + right));
-        const __m128i quads = _mm_unpacklo_epi16(topPairs, bottomPairs);
-        const __m128i blueGreen = _mm_unpacklo_epi8(quads, zero);
-        const __m128i redRest = _mm_unpackhi_epi8(quads, zero);
-        const __m128i across = _mm_set1_epi32(static_cast<int>((fx << 16) | (128 - fx)));
-        const int up = (128 - fy) * 0x10001;
-        const int down = fy * 0x10001;
-        const __m128i weights = _mm_mullo_epi16(across, _mm_set_epi32(down, up, down, up));
-        const __m128 bg = _mm_castsi128_ps(_mm_madd_epi16(blueGreen, weights));  // Bt Bb Gt Gb
-        const __m128 rx = _mm_castsi128_ps(_mm_madd_epi16(redRest, weights));    // Rt Rb x x
-        const __m128i sum =
-            _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(bg, rx, _MM_SHUFFLE(2, 0, 2, 0))),
-                          _mm_castps_si128(_mm_shuffle_ps(bg, rx, _MM_SHUFFLE(3, 1, 3, 1))));
-        const __m128i value = _mm_srai_epi32(_mm_add_epi32(sum, round), 14);
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(value, value), zero);
-        // Four bytes at once where the fourth falls on the next pixel of this
-        // run, which is written after it.
-        const int32_t pixel = _mm_cvtsi128_si32(bytes);
+        const __m128i weights = _mm_mullo_epi16(
+            across,
+            _mm_set_epi32(fy * 0x10001, (128 - fy) * 0x10001, fy * 0x10001, (128 - fy) * 0x10001));
+        const int32_t pixel = BilinearPixel(topRow, stride, width, height, sx, sy, weights);
         std::memcpy(out + 3 * x, &pixel, x < r.last ? 4 : 3);
     }
 }
