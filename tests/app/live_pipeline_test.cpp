@@ -393,6 +393,12 @@ TEST(LiveFailures, AReaderStuckBeforeTheFirstPictureIsTerminated) {
     p.limits.firstPictureMs = 300;
     p.fake->hangRead = 1;
     ASSERT_TRUE(p.Toggle());
+    // Terminated only once it is stuck in the read, as a real stuck reader is:
+    // a thread ended anywhere else could take a lock of the process with it.
+    while (p.fake->reads.load() < 1) {
+        Sleep(5);
+    }
+    Sleep(20);
     EXPECT_FALSE(p.Toggle());
     EXPECT_EQ(p.app->streamError, 49u);
     EXPECT_EQ(p.fake->reportedStreamErrors, (std::vector<uint32_t>{49}));
@@ -410,6 +416,7 @@ TEST(LiveFailures, AStripReaderStuckAtTheStopIsTerminated) {
     while (p.fake->reads.load() < 6) {
         Sleep(5);
     }
+    Sleep(20);
     EXPECT_FALSE(p.Toggle());
     EXPECT_EQ(p.fake->reportedStreamErrors, (std::vector<uint32_t>{50}));
     p.Abandon();
