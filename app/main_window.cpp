@@ -1,41 +1,204 @@
+// The main window's buttons, timers and mouse presses. Start-up and shut-down
+// are in main_window_startup.cpp.
 #include "app/main_window.h"
 
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "app/divided_picture.h"
 #include "app/process_objects.h"
+#include "app/status_exchange.h"
+#include "resources/resource_ids.h"
+#include "ui/skin_choice.h"
+#include "ui/skin_painter.h"
+#include "ui/window_layout.h"
 
 namespace {
 
-constexpr int kMainDialogId = 129;
-constexpr int kExitButtonId = 2;
-constexpr int kCloseButtonId = 2149;
+using zvp::ui::SkinButton;
 
-INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    ViewerApp& app = TheApp();
-    switch (message) {
-        case WM_INITDIALOG:
-            app.mainWindow = window;
-            return TRUE;
-        case WM_COMMAND:
-            if (HIWORD(wParam) == 0 &&
-                (LOWORD(wParam) == kExitButtonId || LOWORD(wParam) == kCloseButtonId)) {
-                EndDialog(window, 0);
-                return TRUE;
-            }
-            return FALSE;
-        case WM_DESTROY:
-            if (app.instanceMutex) {
-                CloseHandle(app.instanceMutex);
-                app.instanceMutex = nullptr;
-            }
-            app.mainWindow = nullptr;
-            PostQuitMessage(0);
-            return FALSE;
-        default:
-            return FALSE;
+constexpr SkinButton kSkin[] = {
+    {IDC_MAIN_QUAR, {IDB_MAIN_QUAR, IDB_MAIN_QUAR_PRESSED, IDB_MAIN_QUAR_DISABLED}},
+    {IDC_MAIN_HALF, {IDB_MAIN_HALF, IDB_MAIN_HALF_PRESSED, IDB_MAIN_HALF_DISABLED}},
+    {IDC_MAIN_FULL, {IDB_MAIN_FULL, IDB_MAIN_FULL_PRESSED, IDB_MAIN_FULL_DISABLED}},
+    {IDC_MAIN_SCREEN, {IDB_MAIN_SCREEN, IDB_MAIN_SCREEN_PRESSED, IDB_MAIN_SCREEN_DISABLED}},
+    {IDC_MAIN_CTRL, {IDB_MAIN_CTRL, IDB_MAIN_CTRL_PRESSED, IDB_MAIN_CTRL_DISABLED}},
+    {IDC_MAIN_AVI, {IDB_MAIN_AVI, IDB_MAIN_AVI_PRESSED, IDB_MAIN_AVI_DISABLED}},
+    {IDC_MAIN_QUICK, {IDB_MAIN_QUICK, IDB_MAIN_QUICK_PRESSED, IDB_MAIN_QUICK_DISABLED}},
+    {IDC_MAIN_EXIT, {IDB_MAIN_EXIT, IDB_MAIN_EXIT_PRESSED}},
+    {IDC_MAIN_MINIMIZE, {IDB_MAIN_MINIMIZE, IDB_MAIN_MINIMIZE_PRESSED}},
+    {IDC_MAIN_CLOSE, {IDB_CLOSE, IDB_CLOSE_PRESSED}},
+    {IDC_MAIN_OPTIONS, {IDB_MAIN_OPTIONS, IDB_MAIN_OPTIONS_PRESSED}},
+    {IDC_MAIN_ABOUT, {IDB_MAIN_ABOUT, IDB_MAIN_ABOUT_PRESSED}},
+};
+
+// The buttons that choose the view.
+constexpr int kViewButtons[] = {IDC_MAIN_QUAR, IDC_MAIN_HALF, IDC_MAIN_FULL, IDC_MAIN_SCREEN};
+
+
+// A press this close to the top of the skinned window moves it.
+constexpr int kDragStripHeight = 22;
+// Status word 2: the camera shows its image memories as a divided picture.
+constexpr uint32_t kDividedPictureBit = 0x800;
+
+void ShowIfPresent(HWND window, int command) {
+    if (window != nullptr) {
+        ::ShowWindow(window, command);
     }
 }
 
 }  // namespace
 
-void RunMainWindow(HINSTANCE instance) {
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(kMainDialogId), nullptr, MainDialogProc, 0);
+void MainWindow::Run(HINSTANCE module) {
+    module_ = module;
+    RunModal(module, IDD_MAIN, nullptr);
+}
+
+void MainWindow::ShowPanel(bool controlPanel) {
+    const bool highSpeed = app_.highSpeed != 0;
+    if (controlPanel) {
+        app_.controlPanelShown = 1;
+        app_.recordPanelShown = 0;
+        ShowIfPresent(app_.recordWindow, SW_HIDE);
+        ShowIfPresent(app_.controlPanelWindow, SW_SHOW);
+        if (highSpeed) {
+            zvp::ui::EnableControl(window(), IDC_MAIN_AVI, true);
+        }
+        if (!app_.stillShown) {
+            zvp::ui::EnableControl(window(), IDC_MAIN_CTRL, false);
+            for (int id : kViewButtons) {
+                zvp::ui::EnableControl(window(), id, true);
+            }
+            // Quick Save needs USB 2.0; at USB 1.1 it stays off for good.
+            zvp::ui::EnableControl(window(), IDC_MAIN_QUICK, highSpeed);
+        }
+        return;
+    }
+    app_.recordPanelShown = 1;
+    app_.controlPanelShown = 0;
+    ShowIfPresent(app_.controlPanelWindow, SW_HIDE);
+    ShowIfPresent(app_.recordWindow, SW_SHOW);
+    if (highSpeed) {
+        zvp::ui::EnableControl(window(), IDC_MAIN_AVI, false);
+    }
+    zvp::ui::EnableControl(window(), IDC_MAIN_CTRL, true);
+    for (int id : kViewButtons) {
+        zvp::ui::EnableControl(window(), id, false);
+    }
+    zvp::ui::EnableControl(window(), IDC_MAIN_QUICK, false);
+}
+
+void MainWindow::SetRecordingState(bool recording) {
+    zvp::ui::EnableControl(window(), IDC_MAIN_CTRL, !recording);
+}
+
+void MainWindow::End() {
+    ShutDown();
+    ::EndDialog(window(), 0);
+}
+
+void MainWindow::OnCommand(int id) {
+    switch (id) {
+        case IDC_MAIN_CTRL:
+            ShowPanel(true);
+            return;
+        case IDC_MAIN_AVI:
+            ShowPanel(false);
+            return;
+        case IDC_MAIN_ABOUT:
+            ShowIfPresent(app_.aboutWindow, SW_SHOW);
+            return;
+        case IDC_MAIN_OPTIONS:
+            ShowIfPresent(app_.optionsWindow, SW_SHOW);
+            return;
+        case IDC_MAIN_MINIMIZE:
+            ::ShowWindow(window(), SW_MINIMIZE);
+            return;
+        default:
+            return;
+    }
+}
+
+void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (const zvp::ui::SkinBitmaps* skin = zvp::ui::FindSkinButton(kSkin, item.CtlID)) {
+        zvp::ui::PaintSkinButton(module_, item, *skin);
+    }
+}
+
+void MainWindow::OnTimer(UINT_PTR id) {
+    if (id == kEndProgramTimer) {
+        ::KillTimer(window(), kEndProgramTimer);
+        End();
+        return;
+    }
+    if (id != kStillTimer) {
+        return;
+    }
+    ::KillTimer(window(), kStillTimer);
+    if (app_.stillShown && !app_.printBusy) {
+        ExchangeStatus(app_);
+    }
+    if (app_.controlError) {
+        DisableAllControls(app_);
+        ReportControlError(app_);
+        return;
+    }
+    ::SetTimer(window(), kStillTimer, kStillTimerPeriodMs, nullptr);
+}
+
+void MainWindow::OnLeftButtonDown(LPARAM lParam) {
+    const uint8_t view = app_.viewMode;
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    if ((view == kViewHalf || view == kViewQuarter) &&
+        zvp::ui::DragByTopStrip(window(), lParam, kDragStripHeight)) {
+        return;
+    }
+    if ((app_.status2 & kDividedPictureBit) == 0 || app_.stillShown || app_.resendMode) {
+        return;
+    }
+    const int command = DividedPictureCommand(view, screenWidth_, screenHeight_, x, y);
+    if (command != 0 && app_.controlPanelWindow != nullptr) {
+        ::SendMessageW(app_.controlPanelWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    }
+}
+
+INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: {
+            // The panels' sliders are trackbars of the common controls.
+            const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+            ::InitCommonControlsEx(&controls);
+            return FALSE;
+        }
+        case WM_INITDIALOG:
+            StartUp();
+            return TRUE;
+        case WM_COMMAND: {
+            if (HIWORD(wParam) != 0) {
+                return FALSE;
+            }
+            const int id = LOWORD(wParam);
+            if (id == IDC_MAIN_EXIT || id == IDC_MAIN_CLOSE) {
+                End();
+                return TRUE;
+            }
+            OnCommand(id);
+            return FALSE;
+        }
+        case WM_DRAWITEM:
+            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_TIMER:
+            OnTimer(wParam);
+            return FALSE;
+        case WM_LBUTTONDOWN:
+            OnLeftButtonDown(lParam);
+            return FALSE;
+        case WM_DESTROY:
+            ShutDown();
+            return FALSE;
+        default:
+            return FALSE;
+    }
 }

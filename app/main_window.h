@@ -1,8 +1,62 @@
-// The main window: the skinned modal dialog that holds the live picture, the
-// view and panel buttons, and owns start-up and shut-down.
+// The main window: the skinned modal dialog (129) that holds the live picture,
+// the row of view and panel buttons and the small title-bar buttons. Its
+// initialisation is the program's start-up, its end the program's shut-down,
+// and timer 2 ends the program after a fatal camera error.
 #pragma once
 
 #include <windows.h>
 
-// Runs dialog 129 modally with no owner; returns when the program should end.
-void RunMainWindow(HINSTANCE instance);
+#include "app/viewer_app.h"
+#include "ui/dialog.h"
+
+class MainWindow : public zvp::ui::Dialog {
+public:
+    explicit MainWindow(ViewerApp& app) : app_(app) {}
+
+    // Runs dialog 129 modally with no owner; returns when the program should end.
+    void Run(HINSTANCE module);
+
+    // The panel beside the picture: the control panel (true) or the recording
+    // dialog (false). Used by the "Ctrl" and "Avi" buttons.
+    void ShowPanel(bool controlPanel);
+    // While recording, "Ctrl" is disabled so the recording dialog stays up.
+    void SetRecordingState(bool recording);
+    // Timer 1 keeps a still current while it is shown (timer 2, which ends
+    // the program after a failure report, is kEndProgramTimer).
+    static constexpr UINT_PTR kStillTimer = 1;
+    static constexpr UINT kStillTimerPeriodMs = 100;
+
+protected:
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Start-up (main_window_startup.cpp): true when the program runs; false
+    // when it has reported a failure and ended the dialog.
+    bool StartUp();
+    bool FindCamera();
+    void ShowSplash();
+    void CloseSplash(bool pause);
+    bool InitialiseCameraLink();
+    void LayOutHalfView();
+    void CreatePanels();
+    void StartLiveVideo();
+    // Shut-down, once, before the window goes (main_window_startup.cpp).
+    void ShutDown();
+    void DestroyPanels();
+    // Ends the modal dialog after running the shut-down.
+    void End();
+
+    void OnCommand(int id);
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnTimer(UINT_PTR id);
+    void OnLeftButtonDown(LPARAM lParam);
+
+    ViewerApp& app_;
+    HINSTANCE module_ = nullptr;
+    // Measured by the start-up layout.
+    int32_t screenWidth_ = 0;
+    int32_t screenHeight_ = 0;
+    int32_t windowX_ = 0;
+    int32_t windowY_ = 0;
+    bool shutDown_ = false;
+};

@@ -4,4 +4,28 @@
 
 #include "app/viewer_app.h"
 
+namespace zvp {
+class CameraDevice;
+class ImageProcessor;
+}  // namespace zvp
+
+class AboutBox;
+class ControlPanel;
+class DipDialog;
+class MainWindow;
+class MiniPanel;
+class OptionsDialog;
+class RecordingDialog;
+class SplashWindow;
+
 ViewerApp& TheApp();
+zvp::CameraDevice& TheCamera();
+zvp::ImageProcessor& TheImageProcessor();
+MainWindow& TheMainWindow();
+SplashWindow& TheSplash();
+ControlPanel& TheControlPanel();
+MiniPanel& TheMiniPanel();
+DipDialog& TheDipDialog();
+AboutBox& TheAboutBox();
+OptionsDialog& TheOptionsDialog();
+RecordingDialog& TheRecordingDialog();

@@ -1,0 +1,256 @@
+// Start-up and shut-down of the viewer, run by the main window: open the
+// camera behind a splash, learn its bus speed, lay the window out, create the
+// panels and start live video; and, at the end, the same in reverse.
+#include "app/main_window.h"
+
+#include <string_view>
+
+#include "app/input_hooks.h"
+#include "app/live_control.h"
+#include "app/process_objects.h"
+#include "app/startup_rules.h"
+#include "app/status_exchange.h"
+#include "device/about_box.h"
+#include "device/camera_device.h"
+#include "device/control_panel.h"
+#include "device/mini_panel.h"
+#include "device/splash_window.h"
+#include "imaging/dip_dialog.h"
+#include "recording/recording_dialog.h"
+#include "settings/options_dialog.h"
+#include "resources/resource_ids.h"
+#include "ui/message_box.h"
+#include "ui/window_layout.h"
+
+namespace {
+
+using zvp::ui::CodedMessage;
+using zvp::ui::MessageIcon;
+
+constexpr char kCameraBaseName[] = "ZVP4170KRA";
+
+constexpr CodedMessage kCameraNotFound{L"Error (AHL00001)", kUsbProblemText,
+                                       MessageIcon::Exclamation};
+constexpr CodedMessage kCameraLinkFailed{L"Error (AWN00003)", kUsbProblemText,
+                                         MessageIcon::Exclamation};
+constexpr CodedMessage kScreenTooSmall{
+    L"ERROR (AWN00002)", L"프로그램이 실행되기 위해서는 최소 1024x720 이상의 해상도가 필요합니다. ",
+    MessageIcon::Stop};
+constexpr CodedMessage kScreenCramped{
+    L"WARNING (AWN00001)",
+    L"전체 화면 보기에서 영상의 일부분이 보이지 않습니다.\n전체 영상을 보기 위해서는 최소 "
+    L"1280x1024 이상의 해상도가 필요합니다. ",
+    MessageIcon::Exclamation};
+
+constexpr wchar_t kHighSpeedTitle[] = L"ZVP View Panel - USB2.0 High Speed Mode";
+constexpr wchar_t kFullSpeedTitle[] = L"ZVP View Panel - USB1.1 Full Speed Mode";
+
+constexpr DWORD kReadyPollPauseMs = 100;
+constexpr DWORD kSplashLingerMs = 100;
+
+constexpr zvp::ui::ControlPlacement kHalfLayout[] = {
+    {IDC_MAIN_SKIN, {0, 0, 728, 650}},     {IDC_MAIN_QUAR, {80, 589, 60, 44}},
+    {IDC_MAIN_HALF, {146, 589, 60, 44}},   {IDC_MAIN_FULL, {212, 589, 60, 44}},
+    {IDC_MAIN_SCREEN, {278, 589, 60, 44}}, {IDC_MAIN_QUICK, {394, 589, 60, 44}},
+    {IDC_MAIN_AVI, {460, 589, 60, 44}},    {IDC_MAIN_CTRL, {526, 589, 60, 44}},
+    {IDC_MAIN_EXIT, {592, 589, 60, 44}},   {IDC_MAIN_ABOUT, {1, 1, 14, 19}},
+    {IDC_MAIN_OPTIONS, {638, 3, 45, 15}},  {IDC_MAIN_MINIMIZE, {696, 1, 15, 19}},
+    {IDC_MAIN_CLOSE, {712, 1, 15, 19}},
+};
+constexpr int kHalfWindowWidth = 730;
+constexpr int kHalfWindowHeight = 652;
+
+void HideAtOnce(HWND window) {
+    if (window != nullptr) {
+        ::ShowWindow(window, SW_HIDE);
+    }
+}
+
+void DestroyAndForget(HWND* window) {
+    if (*window != nullptr && ::IsWindow(*window)) {
+        ::DestroyWindow(*window);
+    }
+    *window = nullptr;
+}
+
+}  // namespace
+
+bool MainWindow::FindCamera() {
+    if (TheCamera().FindDeviceByBaseName(kCameraBaseName) != 0) {
+        return true;
+    }
+    app_.cameraReady = 0;
+    app_.controlError = kControlOpenFailed;
+    zvp::ui::ShowCodedMessage(window(), kCameraNotFound);
+    return false;
+}
+
+void MainWindow::ShowSplash() {
+    ::ShowWindow(window(), SW_HIDE);
+    app_.splashWindow = TheSplash().Create(module_, window());
+    if (app_.splashWindow != nullptr) {
+        ::ShowWindow(app_.splashWindow, SW_SHOW);
+        // The camera wait blocks this thread: paint the splash now.
+        ::UpdateWindow(app_.splashWindow);
+    }
+}
+
+void MainWindow::CloseSplash(bool pause) {
+    if (app_.splashWindow == nullptr) {
+        return;
+    }
+    ::ShowWindow(app_.splashWindow, SW_HIDE);
+    if (pause) {
+        ::Sleep(kSplashLingerMs);
+    }
+    ::DestroyWindow(app_.splashWindow);
+    app_.splashWindow = nullptr;
+}
+
+bool MainWindow::InitialiseCameraLink() {
+    app_.cameraReady = 1;
+    const bool ready = WaitForCameraReady([this] { return SendCommandOnce(app_, kStatus1Query); },
+                                          [] { ::Sleep(kReadyPollPauseMs); });
+    if (!ready) {
+        app_.cameraReady = 0;
+        app_.controlError = kControlNotReady;
+        return false;
+    }
+    SendCommand(app_, kStatus1Query);
+
+    const int speed = TheCamera().QueryUsbSpeed();
+    if (speed == -1) {
+        return false;
+    }
+    app_.highSpeed = speed == 1 ? 1 : 0;
+    ::SetWindowTextW(window(), app_.highSpeed ? kHighSpeedTitle : kFullSpeedTitle);
+    return true;
+}
+
+void MainWindow::LayOutHalfView() {
+    LONG style = ::GetWindowLongW(window(), GWL_STYLE);
+    style = (style & ~(WS_DLGFRAME | WS_THICKFRAME)) | WS_BORDER;
+    ::SetWindowLongW(window(), GWL_STYLE, style);
+
+    screenWidth_ = ::GetSystemMetrics(SM_CXSCREEN);
+    screenHeight_ = ::GetSystemMetrics(SM_CYSCREEN);
+    app_.lastScreenWidth = static_cast<uint32_t>(screenWidth_);
+    app_.lastScreenHeight = static_cast<uint32_t>(screenHeight_);
+    const ScreenPoint origin = HalfLayoutOrigin(screenWidth_, screenHeight_);
+    windowX_ = origin.x;
+    windowY_ = origin.y;
+    ::SetWindowPos(window(), nullptr, windowX_, windowY_, kHalfWindowWidth, kHalfWindowHeight,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+
+    zvp::ui::PlaceControls(window(), kHalfLayout, false);
+    zvp::ui::ShowControl(window(), IDC_MAIN_SKIN, true);
+    zvp::ui::ShowControl(window(), IDC_MAIN_BACKGROUND, false);
+    ::SendMessageW(window(), WM_SETICON, ICON_BIG,
+                   reinterpret_cast<LPARAM>(::LoadIconW(module_, MAKEINTRESOURCEW(IDI_APP))));
+}
+
+void MainWindow::CreatePanels() {
+    HWND owner = window();
+    app_.miniPanelWindow = TheMiniPanel().Create(module_, owner);
+    HideAtOnce(app_.miniPanelWindow);
+    app_.controlPanelWindow = TheControlPanel().Create(module_, owner);
+    HideAtOnce(app_.controlPanelWindow);
+    app_.dipWindow = TheDipDialog().Create(module_, owner);
+    HideAtOnce(app_.dipWindow);
+    app_.aboutWindow = TheAboutBox().Create(module_, owner);
+    HideAtOnce(app_.aboutWindow);
+    app_.optionsWindow = TheOptionsDialog().Create(module_, owner);
+    HideAtOnce(app_.optionsWindow);
+    app_.recordWindow = TheRecordingDialog().Create(module_, owner);
+    HideAtOnce(app_.recordWindow);
+}
+
+void MainWindow::StartLiveVideo() {
+    app_.CreatePipelineEvents();
+    app_.stillShown = 0;
+    app_.viewMode = kViewHalf;
+    app_.requestedViewMode = kViewHalf;
+    app_.liveRunning = 0;
+    if (!app_.highSpeed) {
+        // Quick Save and recording need the full frame rate of USB 2.0.
+        zvp::ui::EnableControl(window(), IDC_MAIN_QUICK, false);
+        zvp::ui::EnableControl(window(), IDC_MAIN_AVI, false);
+        zvp::ui::EnableControl(app_.miniPanelWindow, IDC_MINI_DIP, false);
+    }
+    ToggleLive(app_);
+}
+
+bool MainWindow::StartUp() {
+    app_.mainWindow = window();
+    if (!FindCamera()) {
+        End();
+        return false;
+    }
+    ShowSplash();
+    if (!InitialiseCameraLink()) {
+        CloseSplash(false);
+        zvp::ui::ShowCodedMessage(window(), kCameraLinkFailed);
+        End();
+        return false;
+    }
+    LayOutHalfView();
+    const ScreenFit fit = CheckScreen(screenWidth_, screenHeight_);
+    if (fit == ScreenFit::TooSmall) {
+        CloseSplash(false);
+        zvp::ui::ShowCodedMessage(window(), kScreenTooSmall);
+        End();
+        return false;
+    }
+    InstallInputHooks(app_);
+    CreatePanels();
+    CloseSplash(true);
+    StartLiveVideo();
+    ::ShowWindow(window(), SW_SHOW);
+    if (app_.controlPanelWindow != nullptr) {
+        ::ShowWindow(app_.controlPanelWindow, SW_SHOW);
+    }
+    if (fit == ScreenFit::Cramped) {
+        zvp::ui::ShowCodedMessage(window(), kScreenCramped);
+    }
+    return true;
+}
+
+void MainWindow::DestroyPanels() {
+    DestroyAndForget(&app_.miniPanelWindow);
+    DestroyAndForget(&app_.controlPanelWindow);
+    DestroyAndForget(&app_.dipWindow);
+    DestroyAndForget(&app_.aboutWindow);
+    DestroyAndForget(&app_.optionsWindow);
+    DestroyAndForget(&app_.recordWindow);
+}
+
+// Runs when the dialog is ended, before the system tears the window down: the
+// system destroys owned windows before their owner hears WM_DESTROY, and the
+// panels must still exist while live stops and go in their own order.
+void MainWindow::ShutDown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    if (app_.liveRunning) {
+        ToggleLive(app_);
+    }
+    app_.stillShown = 0;
+    if (app_.streamError == 0 && app_.controlError == 0 && app_.cameraReady == 1) {
+        SendCommand(app_, kEndOfUse);
+    }
+    FreeLockedBuffer(app_.stillBits);
+    app_.stillBits = nullptr;
+    app_.stillMemory = nullptr;
+    FreeLockedBuffer(app_.previewBits);
+    app_.previewBits = nullptr;
+    app_.previewMemory = nullptr;
+    DestroyPanels();
+    ::SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);
+    RemoveInputHooks(app_);
+    if (app_.instanceMutex != nullptr) {
+        ::CloseHandle(app_.instanceMutex);
+        app_.instanceMutex = nullptr;
+    }
+    ::PostQuitMessage(0);
+}
