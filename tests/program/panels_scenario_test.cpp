@@ -1,0 +1,70 @@
+// The control panel in the running viewer with the virtual camera: its
+// buttons reach the camera and come back as indicators, held zoom, the
+// memories and the capture buttons.
+#include "tests/program/viewer_scenario.h"
+
+namespace zvp::harness {
+namespace {
+
+class ControlPanelScenario : public ViewerScenario {
+protected:
+    void StartWithPanel() {
+        StartViewer({.virtualCamera = L"usb2"});
+        WaitForMainWindow();
+        panel_ = WaitForWindowOf(viewer_.ProcessId(), {.title = L"Control Panel"}, kStartTimeout);
+        ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
+    }
+    HWND PanelControl(int id) const { return Control(panel_, id); }
+
+    HWND panel_ = nullptr;
+};
+
+TEST_F(ControlPanelScenario, LampButtonsComeBackAsTheLampIndicator) {
+    StartWithPanel();
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_LAMP_UP)));
+    EXPECT_TRUE(WaitForShown(PanelControl(IDC_CP_LAMP_UPPER), true));
+    EXPECT_TRUE(WaitForShown(PanelControl(IDC_CP_LAMP_NONE), false));
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_LAMP_LOW)));
+    EXPECT_TRUE(WaitForShown(PanelControl(IDC_CP_LAMP_LOWER), true));
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_LAMP_OFF)));
+    EXPECT_TRUE(WaitForShown(PanelControl(IDC_CP_LAMP_NONE), true));
+    EXPECT_TRUE(WaitForShown(PanelControl(IDC_CP_LAMP_LOWER), false));
+    Screenshot(L"lamps-off");
+}
+
+TEST_F(ControlPanelScenario, SavedMemoryIsRecalledAndFreed) {
+    StartWithPanel();
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_IMAGE_SAVE)));
+    ASSERT_TRUE(WaitForEnabled(PanelControl(IDC_CP_NUMBER7), true));
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_NUMBER7)));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_NUMBER1), false));
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_RECALL)));
+    ASSERT_TRUE(WaitForEnabled(PanelControl(IDC_CP_NUMBER7), true));
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_NUMBER7)));
+    // The camera shows the memory: the strip says so and only Free brings
+    // the live picture back.
+    EXPECT_TRUE(WaitForShown(PanelControl(IDC_CP_RECALLED), true));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_FREE), true));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_ROTATE), false));
+    Screenshot(L"recalled");
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_FREE)));
+    EXPECT_TRUE(WaitForShown(PanelControl(IDC_CP_RECALLED), false));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_FREE), false));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_ROTATE), true));
+}
+
+TEST_F(ControlPanelScenario, CaptureShowsTheStillAndReleaseResumesLive) {
+    StartWithPanel();
+    ASSERT_TRUE(Hold(PanelControl(IDC_CP_TELE), Duration{800}));
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_CAPTURE)));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_FILE_SAVE), true));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_PRINT), true));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_CAPTURE), true));
+    Screenshot(L"still");
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_CAPTURE)));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_FILE_SAVE), false));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_PRINT), false));
+}
+
+}  // namespace
+}  // namespace zvp::harness
