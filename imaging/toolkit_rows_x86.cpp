@@ -235,12 +235,7 @@ void RotateRowSse2(uint8_t* out, const uint8_t* pixels, size_t stride, int width
         }
     }
     for (; x <= r.last; ++x, sx += r.stepX, sy += r.stepY) {
-        const __m128i across = _mm_set1_epi32(
-            static_cast<int>((((sx >> 9) & 0x7F) << 16) | (128 - ((sx >> 9) & 0x7F))));
-        const int fy = (sy >> 9) & 0x7F;
-        const __m128i weights = _mm_mullo_epi16(
-            across,
-            _mm_set_epi32(fy * 0x10001, (128 - fy) * 0x10001, fy * 0x10001, (128 - fy) * 0x10001));
+        const __m128i weights = WeightsOf(_mm_set1_epi32(sx), _mm_set1_epi32(sy)).pixel[0];
         const int32_t pixel = BilinearPixel(topRow, stride, width, height, sx, sy, weights);
         std::memcpy(out + 3 * x, &pixel, x < r.last ? 4 : 3);
     }
