@@ -203,6 +203,15 @@ TEST_F(SaveStillTest, TheToolkitWriterWritesBmpAndJpegFiles) {
     key_.PutString(L"QuickCap", (folder_ / L"Quick").wstring());
     EXPECT_EQ(Quick(), 1);
     EXPECT_EQ(Signature(folder_ / L"Quick" / L"20080103_090507.jpg"), "\xFF\xD8");
+    // A second Quick Save within the same second replaces the first file.
+    bits_[0] = 0xFF;
+    EXPECT_EQ(Quick(), 1);
+    EXPECT_EQ(Signature(folder_ / L"Quick" / L"20080103_090507.jpg"), "\xFF\xD8");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_ / L"Quick")) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
     EXPECT_TRUE(Messages().empty());
 
     // A folder that cannot be made fails the write, reported as AIG00004.
