@@ -1,0 +1,127 @@
+// The live pipeline on the program's own services — CameraDevice on the
+// virtual camera, the camera exchange and its coded failure reports — with
+// the messages captured: a failed recovery ends live with "Error (ABK00005)"
+// or "Error (ABK00006)", a data pipe that does not open with
+// "ERROR (AEP00003)", each shown once.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/live_control.h"
+#include "app/live_services_win32.h"
+#include "app/viewer_app.h"
+#include "device/camera_device.h"
+#include "device/virtual_port.h"
+#include "ui/message_box.h"
+
+// From live_test_image_processor.cpp: the imaging and the device headers
+// both name a zvp::FrameGeometry, so one file cannot include both.
+const zvp::ImageProcessor& TestImageProcessor();
+
+namespace {
+
+// The program's services, with the status exchange left out: it would go to
+// the process-wide camera, and these tests have a camera of their own.
+class TestProgramServices : public ProgramLiveServices {
+public:
+    using ProgramLiveServices::ProgramLiveServices;
+    void ExchangeStatus() override {}
+    void DrawUsb2(const BITMAPINFO&, const BYTE*, int, int, bool) override { ++drawn; }
+    void DrawUsb1(const BITMAPINFO&, const BYTE*, int, int, bool) override { ++drawn; }
+    std::atomic<int> drawn{0};
+};
+
+struct Rig {
+    zvp::ui::ScopedMessageCapture messages;
+    ViewerApp app;
+    std::unique_ptr<zvp::CameraDevice> camera;
+    std::unique_ptr<TestProgramServices> services;
+
+    explicit Rig(const std::string& options) {
+        zvp::VirtualCameraOptions parsed;
+        std::string error;
+        EXPECT_TRUE(zvp::ParseVirtualCameraOptions(options, &parsed, &error)) << error;
+        camera =
+            std::make_unique<zvp::CameraDevice>(std::make_unique<zvp::VirtualPort>(parsed), 60000);
+        EXPECT_EQ(camera->FindDeviceByBaseName("ZVP4170KRA"), 1);
+        services = std::make_unique<TestProgramServices>(app, *camera, TestImageProcessor());
+        app.highSpeed = parsed.highSpeed ? 1 : 0;
+        app.viewMode = kViewHalf;
+        app.areaWidth = 640;
+        app.areaHeight = 512;
+    }
+    ~Rig() {
+        if (app.liveRunning) {
+            ToggleLive(app, *services);
+        }
+        if (app.readerThread) {
+            WaitForSingleObject(app.readerThread, 30000);
+            CloseHandle(app.readerThread);
+            app.readerThread = nullptr;
+        }
+        while (services->statusThreadsRunning.load() != 0) {
+            Sleep(5);
+        }
+    }
+    std::vector<std::wstring> Captions() const {
+        std::vector<std::wstring> captions;
+        for (const auto& message : messages.Messages()) {
+            captions.push_back(message.caption);
+        }
+        return captions;
+    }
+};
+
+struct FailureCase {
+    const char* name;
+    const char* options;
+    const wchar_t* caption;
+};
+
+class FailedRecoveryReports : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedRecoveryReports, OneCodedMessageAndLiveEnds) {
+    // The fifth read fails; the recovery's resolution command (the second
+    // vendor request) fails too, as every request after the first does.
+    Rig rig(GetParam().options);
+    ASSERT_TRUE(ToggleLive(rig.app, *rig.services));
+    ASSERT_EQ(WaitForSingleObject(rig.app.readerThread, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(rig.app.liveRunning, 0u);
+    EXPECT_EQ(rig.Captions(), (std::vector<std::wstring>{GetParam().caption}));
+    EXPECT_EQ(rig.app.errorReportArmed, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Live, FailedRecoveryReports,
+    testing::Values(
+        FailureCase{"Usb2", "usb2,bus=0,failread=5,ctlerror=31,ctlafter=1", L"Error (ABK00005)"},
+        FailureCase{"Usb1", "usb1,bus=0,failread=5,ctlerror=31,ctlafter=1", L"Error (ABK00006)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramLiveServices, ADataPipeThatDoesNotOpenReportsAep00003) {
+    // The camera goes away at the first vendor request and stays away, so
+    // the stream cannot be opened when live starts.
+    Rig rig("usb1,bus=0,vanish=1,absent=600000");
+    rig.services->SendCommand(0x00610000);
+    EXPECT_FALSE(ToggleLive(rig.app, *rig.services));
+    EXPECT_EQ(rig.app.controlError, 33u);
+    EXPECT_EQ(rig.Captions(), (std::vector<std::wstring>{L"ERROR (AEP00003)"}));
+    EXPECT_EQ(rig.services->drawn.load(), 0);
+}
+
+TEST(ProgramLiveServices, RunsAndStopsOnTheVirtualCamera) {
+    Rig rig("usb2,bus=0");
+    ASSERT_TRUE(ToggleLive(rig.app, *rig.services));
+    for (int i = 0; i < 400 && rig.services->drawn.load() < 5; ++i) {
+        Sleep(10);
+    }
+    ASSERT_TRUE(ToggleLive(rig.app, *rig.services));
+    EXPECT_GE(rig.services->drawn.load(), 5);
+    EXPECT_TRUE(rig.Captions().empty());
+    EXPECT_EQ(rig.app.stillShown, 1u);
+}
+
+}  // namespace
