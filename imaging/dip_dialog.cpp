@@ -200,6 +200,14 @@ void DipDialog::ChooseMode(int controlId) {
     app_.dipMode = zvp::DipModeAfter(button, app_.dipMode);
     const bool stretching = button.slider == zvp::DipSlider::Unchanged;
     if (!stretching) {
+        // The press normally lit the button already; a click that came
+        // without a drawn press (keyboard, or a press the system drew before
+        // the dialog was active) lights it here, so the chosen mode always shows.
+        latched_.fill(false);
+        if (button.latchIndex >= 0) {
+            latched_[button.latchIndex] = true;
+        }
+        ::InvalidateRect(Item(controlId), nullptr, FALSE);
         // Switching a button off and on again makes it repaint in its normal
         // look, its latch having just been put out by the press.
         for (const zvp::DipModeButton& other : zvp::DipModeButtons()) {

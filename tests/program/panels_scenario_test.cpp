@@ -1,6 +1,8 @@
 // The control panel in the running viewer with the virtual camera: its
 // buttons reach the camera and come back as indicators, held zoom, the
 // memories and the capture buttons.
+#include <algorithm>
+
 #include "tests/program/viewer_scenario.h"
 
 namespace zvp::harness {
@@ -64,6 +66,42 @@ TEST_F(ControlPanelScenario, CaptureShowsTheStillAndReleaseResumesLive) {
     ASSERT_TRUE(Click(PanelControl(IDC_CP_CAPTURE)));
     EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_FILE_SAVE), false));
     EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_PRINT), false));
+}
+
+// Pixels of the live picture whose red, green and blue differ.
+size_t ColouredPixels(HWND main) {
+    const auto picture = CaptureScreenArea(ScreenRectOfClientArea(main, {45, 46, 685, 558}));
+    if (!picture) {
+        return 0;
+    }
+    size_t coloured = 0;
+    for (int y = 0; y < picture->height; y += 2) {
+        for (int x = 0; x < picture->width; x += 2) {
+            const Rgb c = *picture->At(x, y);
+            const int spread =
+                std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue});
+            coloured += spread > 8 ? 1 : 0;
+        }
+    }
+    return coloured;
+}
+
+TEST_F(ControlPanelScenario, FilterDialogTurnsThePictureGreyAndGivesItsOpenerBack) {
+    StartWithPanel();
+    ASSERT_GT(ColouredPixels(main_), 1000u);
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_DIP)));
+    const HWND filters =
+        WaitForWindowOf(viewer_.ProcessId(), {.controlId = IDC_DIP_RESET}, Duration{10000});
+    ASSERT_NE(filters, nullptr) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_DIP), false));
+    ASSERT_TRUE(Click(Control(filters, IDC_DIP_BW)));
+    EXPECT_TRUE(WaitFor([&] { return ColouredPixels(main_) == 0; }, Duration{10000}));
+    Screenshot(L"grey");
+    ASSERT_TRUE(Click(Control(filters, IDC_DIP_NORMAL)));
+    EXPECT_TRUE(WaitFor([&] { return ColouredPixels(main_) > 1000; }, Duration{10000}));
+    ASSERT_TRUE(Click(Control(filters, IDC_DIP_CLOSE)));
+    EXPECT_TRUE(WaitForShown(filters, false));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_DIP), true));
 }
 
 }  // namespace
