@@ -1,22 +1,152 @@
-// The hooks are installed and removed in their places in start-up and
-// shut-down; their procedures still pass every event on. The shortcuts
-// (Alt+Enter, Esc, Space, F2) and the mini panel's show-on-move come with the
-// view modes.
+// The hook procedures are thin: the decisions are the rules of view_rules.h,
+// made on a snapshot of the application's flags; what is left here is
+// carrying them out on the windows.
 #include "app/input_hooks.h"
+
+#include "app/live_control.h"
+#include "app/live_services_win32.h"
+#include "app/still_operations.h"
+#include "app/view_change.h"
+#include "app/view_rules.h"
+#include "device/control_panel.h"
+#include "device/mini_panel.h"
+#include "device/panel_services.h"
+#include "device/panels_program.h"
+#include "app/process_objects.h"
 
 namespace {
 
+// The hooks run on the user-interface thread of the one program.
+ViewerApp* hookedApp = nullptr;
+zvp::MouseWatch mouseWatch;
+
+constexpr UINT_PTR kMiniHideTimer = MiniPanel::kHideTimer;
+
+zvp::KeyboardState KeyboardStateOf(const ViewerApp& app, uint32_t keyData) {
+    zvp::KeyboardState state;
+    state.altHeld = (keyData & zvp::kKeyDataAltHeld) != 0 || ::GetKeyState(VK_MENU) < 0;
+    state.liveRunning = app.liveRunning != 0;
+    state.stillShown = app.stillShown != 0;
+    state.saveBusy = app.saveBusy != 0;
+    state.printBusy = app.printBusy != 0;
+    state.recordPanelShown = app.recordPanelShown != 0;
+    state.recordingOn = app.recordingOn != 0;
+    state.swallowSpace = app.swallowSpace != 0;
+    return state;
+}
+
+void RequestView(ViewerApp& app, uint8_t view) {
+    app.requestedViewMode = view;
+    ChangeView(app);
+}
+
+// Esc on a still: the visible panel's switch goes to the still side first,
+// then live resumes and both panels follow it.
+void ResumeLive(ViewerApp& app) {
+    if (app.miniPanelShown && !app.controlPanelShown) {
+        if (app.miniPanelWindow != nullptr) {
+            TheMiniPanel().ShowLiveState(false);
+        }
+    } else if (app.controlPanelWindow != nullptr) {
+        TheControlPanel().ShowLiveState(false);
+    }
+    ToggleLive(app);
+}
+
+void Carry(ViewerApp& app, zvp::KeyCommand command) {
+    switch (command) {
+        case zvp::KeyCommand::ScreenView:
+            RequestView(app, kViewScreen);
+            return;
+        case zvp::KeyCommand::HalfView:
+            RequestView(app, kViewHalf);
+            return;
+        case zvp::KeyCommand::ResumeLive:
+            ResumeLive(app);
+            return;
+        case zvp::KeyCommand::QuickSave:
+            QuickSave(app);
+            return;
+        case zvp::KeyCommand::None:
+            return;
+    }
+}
+
 LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code >= 0 && hookedApp != nullptr) {
+        const auto keyData = static_cast<uint32_t>(lParam);
+        const zvp::KeyDecision decision = zvp::DecideKey(
+            code, static_cast<uint32_t>(wParam), keyData, KeyboardStateOf(*hookedApp, keyData));
+        Carry(*hookedApp, decision.command);
+        if (decision.discard) {
+            return 1;
+        }
+    }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+zvp::MouseEvent MouseEventOf(WPARAM message) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            return zvp::MouseEvent::Move;
+        case WM_LBUTTONDOWN:
+            return zvp::MouseEvent::LeftDown;
+        case WM_LBUTTONUP:
+            return zvp::MouseEvent::LeftUp;
+        default:
+            return zvp::MouseEvent::Other;
+    }
+}
+
+void ShowMiniPanel(ViewerApp& app, bool armHideTimer) {
+    app.miniPanelShown = 1;
+    if (app.miniPanelWindow == nullptr) {
+        return;
+    }
+    ::ShowWindow(app.miniPanelWindow, SW_SHOW);
+    ::KillTimer(app.miniPanelWindow, kMiniHideTimer);
+    if (armHideTimer) {
+        RestartMiniPanelHideTimer(app);
+    }
+}
+
 LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code >= 0 && hookedApp != nullptr) {
+        ViewerApp& app = *hookedApp;
+        const auto& event = *reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+        const zvp::MouseState state{.screenView = app.viewMode == kViewScreen,
+                                    .controlPanelShown = app.controlPanelShown != 0,
+                                    .stillShown = app.stillShown != 0,
+                                    .delayTime = app.delayTime};
+        const zvp::MouseDecision decision =
+            mouseWatch.Decide(code, MouseEventOf(wParam), event.pt.x, event.pt.y, state);
+        if (decision.showMiniPanel) {
+            ShowMiniPanel(app, decision.armHideTimer);
+        }
+    }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CaptureFullStillOfProgram(ViewerApp& app) {
+    static ProgramLiveServices services(app, TheCamera(), TheImageProcessor());
+    CaptureFullStill(app, services);
+}
+
+// The view change and the still operations that the panels and the live
+// toggle start are connected with the hooks, before the panels exist and
+// live first starts.
+void ConnectViewOperations() {
+    InstallPanelProgramHooks({.changeView = [](ViewerApp& app) { ChangeView(app); }});
+    InstallLiveWindowHooks({.showLiveState = ShowPanelsLiveState,
+                            .toggleRecording = nullptr,
+                            .captureFullStill = CaptureFullStillOfProgram});
 }
 
 }  // namespace
 
 void InstallInputHooks(ViewerApp& app) {
+    hookedApp = &app;
+    ConnectViewOperations();
     const DWORD thread = ::GetCurrentThreadId();
     app.keyboardHook = ::SetWindowsHookExW(WH_KEYBOARD, KeyboardHook, nullptr, thread);
     app.mouseHook = ::SetWindowsHookExW(WH_MOUSE, MouseHook, nullptr, thread);
@@ -31,4 +161,5 @@ void RemoveInputHooks(ViewerApp& app) {
         ::UnhookWindowsHookEx(app.mouseHook);
         app.mouseHook = nullptr;
     }
+    hookedApp = nullptr;
 }

@@ -1,0 +1,30 @@
+// The operations on the still picture that run on the user-interface thread:
+// the full-resolution capture that replaces the still after a stop at USB 2.0
+// with "AlwaysFull", the repaint of the still, and Quick Save.
+#pragma once
+
+#include <functional>
+
+#include "app/viewer_app.h"
+
+class LiveServices;
+
+// Reads one 1280 × 1024 frame afresh and makes it the still, with a reduced
+// copy for drawing in the Half and Quarter views, then repaints it. Every
+// failure is reported and ends the program.
+void CaptureFullStill(ViewerApp& app, LiveServices& services);
+
+// Draws the still, or its reduced copy where that is what the view shows,
+// without overlays.
+void RepaintStill(ViewerApp& app, LiveServices& services);
+// The same through the program's services (for the main window's timer 1).
+void RepaintStill(ViewerApp& app);
+
+// Quick Save: live stops, the still is saved into the Quick Save folder
+// without a dialog and live starts again. Only at USB 2.0, while live runs
+// and no other save or print is busy. `save` gets the still as it is after
+// the stop and returns 1 when the file was written.
+using StillSaver = std::function<int(ViewerApp& app)>;
+void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const StillSaver& save);
+// The same with the program's ToggleLive and the still saving of the images.
+void QuickSave(ViewerApp& app);
