@@ -33,9 +33,7 @@ TEST_F(Startup, ShowsTheMainWindowAndEndsCleanlyThroughExit) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, GetSystemMetrics(SM_CXSCREEN));
 
-    ASSERT_TRUE(Click(MainControl(IDC_MAIN_EXIT)));
-    ASSERT_TRUE(viewer_.WaitForExit());
-    EXPECT_EQ(viewer_.ExitCode(), 0u);
+    EndThroughExit();
     EXPECT_FALSE(IsWindow(main_));
 }
 
@@ -57,8 +55,7 @@ TEST_F(Startup, ASecondCopyIsRefusedAndTheFirstRunsOnUntouched) {
     EXPECT_TRUE(viewer_.IsRunning());
     EXPECT_TRUE(IsShown(main_));
     EXPECT_EQ(FindAnyMessageBox(viewer_.ProcessId()), nullptr);
-    ASSERT_TRUE(Click(MainControl(IDC_MAIN_EXIT)));
-    ASSERT_TRUE(viewer_.WaitForExit());
+    EndThroughExit();
 
     // Once the first copy has gone, the guard lets the next one start.
     ProgramUnderTest third;

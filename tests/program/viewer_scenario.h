@@ -56,6 +56,14 @@ protected:
 
     HWND MainControl(int id) const { return Control(main_, id); }
 
+    // Ends the viewer as a user does, with "Exit", and checks that it went
+    // cleanly: within the time-out and with exit code 0.
+    void EndThroughExit(Duration timeout = kDefaultTimeout) {
+        ASSERT_TRUE(Click(MainControl(IDC_MAIN_EXIT)));
+        ASSERT_TRUE(viewer_.WaitForExit(timeout)) << DescribeWindows(viewer_.ProcessId());
+        EXPECT_EQ(viewer_.ExitCode(), 0u);
+    }
+
     // Saves the desktop as <build>/tests/program/screenshots/<Suite>.<Test>-<name>.bmp
     // and returns the file's path (empty if it could not be written).
     std::filesystem::path Screenshot(const std::wstring& name) const {
