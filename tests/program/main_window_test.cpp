@@ -55,6 +55,9 @@ protected:
         EXPECT_TRUE(viewer_.Start(ViewerPath(), {.virtualCamera = camera}));
         HWND main = WaitForMainWindow(viewer_);
         EXPECT_NE(main, nullptr);
+        // The window shows before start-up has shown the control panel;
+        // once it answers, start-up is over.
+        EXPECT_TRUE(main != nullptr && WaitUntilIdle(main));
         return main;
     }
 
@@ -84,7 +87,8 @@ TEST_F(MainWindowScenario, HighSpeedCameraStartsInTheHalfView) {
                    IDC_MAIN_AVI, IDC_MAIN_CTRL, IDC_MAIN_EXIT, IDC_MAIN_MINIMIZE, IDC_MAIN_CLOSE,
                    IDC_MAIN_OPTIONS, IDC_MAIN_ABOUT}) {
         EXPECT_TRUE(IsShown(Control(main, id))) << id;
-        EXPECT_TRUE(IsEnabled(Control(main, id))) << id;
+        // "Ctrl" is off while the control panel it brings back is up.
+        EXPECT_EQ(IsEnabled(Control(main, id)), id != IDC_MAIN_CTRL) << id;
     }
     EXPECT_TRUE(IsShown(Control(main, IDC_MAIN_SKIN)));
     EXPECT_FALSE(IsShown(Control(main, IDC_MAIN_BACKGROUND)));
@@ -116,7 +120,9 @@ TEST_F(MainWindowScenario, FullSpeedCameraKeepsQuickAndAviDisabled) {
     EXPECT_FALSE(IsEnabled(Control(mini, IDC_MINI_DIP)));
 
     // Showing the control panel again enables the view buttons, never these.
-    ASSERT_TRUE(Click(Control(main, IDC_MAIN_CTRL)));
+    // ("Ctrl" itself is off while the control panel is up, so its command is
+    // posted.)
+    ASSERT_TRUE(PostCommand(main, IDC_MAIN_CTRL));
     ASSERT_TRUE(WaitUntilIdle(main));
     EXPECT_TRUE(IsEnabled(Control(main, IDC_MAIN_HALF)));
     EXPECT_FALSE(IsEnabled(Control(main, IDC_MAIN_QUICK)));

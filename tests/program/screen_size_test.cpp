@@ -1,0 +1,72 @@
+// The program on screens smaller than its skinned windows: below 1024 × 720 it
+// refuses to start, below 1280 × 1024 it starts with a warning. Each case runs
+// the viewer on a Wine virtual desktop of the size under test, so the
+// program's own screen metrics are that size.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/resource_ids.h"
+#include "tests/harness/harness.h"
+
+namespace zvp::harness {
+namespace {
+
+std::wstring ViewerPath() {
+    return WindowsPathFromBuildPath(ZVP_VIEWER_PATH);
+}
+
+bool StartOnScreen(ProgramUnderTest& viewer, const wchar_t* name, int width, int height) {
+    return viewer.Start(ViewerPath(),
+                        {.virtualCamera = L"usb2", .desktop = VirtualDesktop{name, width, height}});
+}
+
+const std::wstring kScreenTooSmallText =
+    L"프로그램이 실행되기 위해서는 최소 1024x720 이상의 해상도가 필요합니다. ";
+
+TEST(ScreenSize, SmallerThan1024x720IsRefused) {
+    struct Case {
+        const wchar_t* name;
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{L"zvp1023x768", 1023, 768}, Case{L"zvp1280x719", 1280, 719}}) {
+        ProgramUnderTest viewer;
+        ASSERT_TRUE(StartOnScreen(viewer, c.name, c.width, c.height));
+        HWND box = WaitForMessageBox(viewer.ProcessId(), L"ERROR (AWN00002)");
+        ASSERT_NE(box, nullptr) << c.width << " x " << c.height << "\n"
+                                << std::string(DescribeWindows(viewer.ProcessId()).begin(),
+                                               DescribeWindows(viewer.ProcessId()).end());
+        EXPECT_EQ(MessageBoxText(box), kScreenTooSmallText);
+        EXPECT_EQ(FindWindowOf(viewer.ProcessId(), {.controlId = IDC_MAIN_SKIN}), nullptr);
+        ASSERT_TRUE(AnswerMessageBox(box));
+        EXPECT_TRUE(viewer.WaitForExit());
+        EXPECT_EQ(viewer.ExitCode(), 0u);
+    }
+}
+
+TEST(ScreenSize, Exactly1024x720StartsWithTheWarning) {
+    ProgramUnderTest viewer;
+    ASSERT_TRUE(StartOnScreen(viewer, L"zvp1024x720", 1024, 720));
+    HWND box = WaitForMessageBox(viewer.ProcessId(), L"WARNING (AWN00001)");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box),
+              L"전체 화면 보기에서 영상의 일부분이 보이지 않습니다.\n전체 영상을 보기 위해서는 "
+              L"최소 1280x1024 이상의 해상도가 필요합니다. ");
+    // The warning comes once the main window is up, and the program runs on.
+    HWND main = FindWindowOf(viewer.ProcessId(), {.controlId = IDC_MAIN_SKIN});
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(WindowText(main), L"ZVP View Panel - USB2.0 High Speed Mode");
+    const RECT rect = ScreenRect(main);
+    EXPECT_EQ(rect.left, (1024 - 975) / 2);
+    EXPECT_EQ(rect.top, (720 - 758) / 2);
+    ASSERT_TRUE(AnswerMessageBox(box));
+    EXPECT_TRUE(IsShown(main));
+
+    ASSERT_TRUE(PostCommand(main, IDC_MAIN_EXIT));
+    EXPECT_TRUE(viewer.WaitForExit());
+    EXPECT_EQ(viewer.ExitCode(), 0u);
+}
+
+}  // namespace
+}  // namespace zvp::harness
