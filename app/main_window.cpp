@@ -8,6 +8,8 @@
 #include "app/divided_picture.h"
 #include "app/process_objects.h"
 #include "app/status_exchange.h"
+#include "app/still_operations.h"
+#include "app/view_change.h"
 #include "resources/resource_ids.h"
 #include "ui/skin_choice.h"
 #include "ui/skin_painter.h"
@@ -34,7 +36,6 @@ constexpr SkinButton kSkin[] = {
 
 // The buttons that choose the view.
 constexpr int kViewButtons[] = {IDC_MAIN_QUAR, IDC_MAIN_HALF, IDC_MAIN_FULL, IDC_MAIN_SCREEN};
-
 
 // A press this close to the top of the skinned window moves it.
 constexpr int kDragStripHeight = 22;
@@ -97,8 +98,28 @@ void MainWindow::End() {
     ::EndDialog(window(), 0);
 }
 
+void MainWindow::RequestView(uint8_t viewMode) {
+    app_.requestedViewMode = viewMode;
+    ChangeView(app_);
+}
+
 void MainWindow::OnCommand(int id) {
     switch (id) {
+        case IDC_MAIN_QUAR:
+            RequestView(kViewQuarter);
+            return;
+        case IDC_MAIN_HALF:
+            RequestView(kViewHalf);
+            return;
+        case IDC_MAIN_FULL:
+            RequestView(kViewFull);
+            return;
+        case IDC_MAIN_SCREEN:
+            RequestView(kViewScreen);
+            return;
+        case IDC_MAIN_QUICK:
+            QuickSave(app_);
+            return;
         case IDC_MAIN_CTRL:
             ShowPanel(true);
             return;
@@ -142,6 +163,9 @@ void MainWindow::OnTimer(UINT_PTR id) {
         DisableAllControls(app_);
         ReportControlError(app_);
         return;
+    }
+    if (app_.stillShown) {
+        RepaintStill(app_);
     }
     ::SetTimer(window(), kStillTimer, kStillTimerPeriodMs, nullptr);
 }

@@ -46,6 +46,8 @@ private:
     // Ends the modal dialog after running the shut-down.
     void End();
 
+    // A view button: asks for `viewMode` and runs the view change.
+    void RequestView(uint8_t viewMode);
     void OnCommand(int id);
     void OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnTimer(UINT_PTR id);

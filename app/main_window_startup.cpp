@@ -16,6 +16,7 @@
 #include "device/mini_panel.h"
 #include "device/splash_window.h"
 #include "imaging/dip_dialog.h"
+#include "recording/recorder_control.h"
 #include "recording/recording_dialog.h"
 #include "settings/options_dialog.h"
 #include "resources/resource_ids.h"
@@ -232,6 +233,9 @@ void MainWindow::ShutDown() {
         return;
     }
     shutDown_ = true;
+    if (app_.recordingOn) {
+        StopRecorder(app_);
+    }
     if (app_.liveRunning) {
         ToggleLive(app_);
     }
