@@ -1,42 +1,57 @@
 #!/usr/bin/env bash
 # A short demonstration of the viewer on a virtual display (called by run.sh
-# with DISPLAY and WINEPREFIX set): start it, let live video run, take
-# screenshots, close it. Arguments: viewer.exe, output folder, build folder.
+# with DISPLAY, WINEPREFIX and ZVP_VIRTUAL_CAMERA set). zvp_demo_session.exe
+# starts the viewer, lets live video run and tours it: the Half, Quarter and
+# Full views, the control panel, the About box, edge detection in the filter
+# dialog, a still saved as BMP, two Quick Saves, a few seconds recorded through
+# the Video Panel, and "Exit". Each step is bounded and logged to session.log;
+# a step that fails is written down and the tour goes on. The screenshots are
+# turned into PNG files. Arguments: viewer.exe, output folder, build folder.
 set -uo pipefail
 viewer=$1
 out=$2
 build=$3
-snap() {
-    wine "$build/tests/harness/zvp_snap.exe" "$(winepath -w "$out/$1.bmp")" >/dev/null 2>&1 &&
-        convert "$out/$1.bmp" "$out/$1.png" && rm -f "$out/$1.bmp"
-    echo "  screenshot: $out/$1.png"
-}
-# find_window TITLE: the X window of a viewer window, waiting up to 30 s.
-find_window() {
-    local id
-    for _ in $(seq 60); do
-        id=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.5
-    done
-    return 1
-}
+# Longer than the tour ever takes (about a minute), short enough that a hung
+# Wine cannot hold the run command.
+limit=${ZVP_SESSION_LIMIT:-180}
 
-wine "$viewer" >"$out/viewer.log" 2>&1 &
-viewer_pid=$!
-if main=$(find_window "ZVP View Panel"); then
-    sleep 3
-    snap 01-main-window
-    xdotool windowclose "$main" 2>/dev/null || true
-else
-    echo "  the main window did not appear within 30 s"
-    snap 01-no-window
+mkdir -p "$out"
+if ! cmake --build "$build" --target zvp_demo_session >"$out/build-demo.log" 2>&1; then
+    echo "  the session program did not build (see $out/build-demo.log)"
+    exit 1
 fi
-for _ in $(seq 20); do
-    kill -0 "$viewer_pid" 2>/dev/null || break
-    sleep 0.5
+rm -f "$out/build-demo.log"
+demo=$build/tools/demo_session/zvp_demo_session.exe
+
+echo "Scripted session (log: $out/session.log)"
+timeout --kill-after=10 "$limit" \
+    wine "$demo" "$(winepath -w "$viewer")" "$(winepath -w "$out")" 2>"$out/wine-stderr.log"
+status=$?
+if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    echo "  the session did not finish within $limit s; its viewer is ended with Wine's server"
+    echo "the session was stopped after $limit s" >>"$out/session.log"
+    # The tour ends its viewer itself; cut short, it leaves that to Wine.
+    wineserver -k 2>/dev/null
+fi
+[ -s "$out/wine-stderr.log" ] || rm -f "$out/wine-stderr.log"
+
+# Screenshots become PNG; the still that the session saved as BMP stays one.
+for bmp in "$out"/*.bmp; do
+    [ -e "$bmp" ] || continue
+    [ "$(basename "$bmp")" = saved-still.bmp ] && continue
+    convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
 done
-kill "$viewer_pid" 2>/dev/null || true
+
+echo
+echo "Summary:"
+grep -E '^\[ *[0-9.]+\] (ok|FAILED) ' "$out/session.log" 2>/dev/null | sed -E 's/^\[ *[0-9.]+\] /  /'
+if [ -f "$out/recording.avi" ] && command -v ffprobe >/dev/null; then
+    echo
+    echo "Recording: $(ffprobe -v error -select_streams v:0 -count_frames \
+        -show_entries stream=codec_name,codec_tag_string,width,height,avg_frame_rate,nb_read_frames:format=duration \
+        -of compact=p=0 "$out/recording.avi" 2>&1 | tr '\n' ' ')"
+fi
+echo
+echo "Files:"
+(cd "$out" && ls -l --time-style=+ | tail -n +2 | awk '{ printf "  %10s  %s\n", $5, $NF }')
+exit 0
