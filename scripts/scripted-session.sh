@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A short demonstration of the viewer on a virtual display (called by run.sh
 # with DISPLAY, WINEPREFIX and ZVP_VIRTUAL_CAMERA set). zvp_demo_session.exe
-# starts the viewer, lets live video run and tours it: the Half, Quarter and
-# Full views, the control panel, the About box, edge detection in the filter
+# starts the viewer, lets live video run and tours it: the Half, Quarter, Full and
+# Screen views, the control panel, the About box, edge detection in the filter
 # dialog, a still saved as BMP, two Quick Saves, a few seconds recorded through
 # the Video Panel, and "Exit". Each step is bounded and logged to session.log;
 # a step that fails is written down and the tour goes on. The screenshots are

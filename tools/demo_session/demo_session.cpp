@@ -65,6 +65,7 @@ bool DemoSession::Run() {
         {L"half-view-live", &DemoSession::HalfViewWithLiveVideo},
         {L"quarter-view", &DemoSession::QuarterView},
         {L"full-view", &DemoSession::FullView},
+        {L"screen-view", &DemoSession::ScreenView},
         {L"control-panel", &DemoSession::ControlPanel},
         {L"about-box", &DemoSession::AboutBox},
         {L"filter-edge", &DemoSession::EdgeDetection},
@@ -176,14 +177,40 @@ StepResult DemoSession::FullView() {
         (mini != nullptr ? L"; back to Half through the mini panel" : L"; back to Half with Esc"));
 }
 
+StepResult DemoSession::ScreenView() {
+    // Alt+Enter reaches the viewer only through its keyboard hook, as real keys.
+    if (!harness::PressKeys(main_, {VK_MENU, VK_RETURN}))
+        return Failed(L"Alt+Enter did not reach the viewer");
+    if (!harness::WaitForShown(MainControl(IDC_MAIN_EXIT), false, kSlowTimeout))
+        return Failed(L"the button row stayed after Alt+Enter: " + Screenshot(L"04-screen-view"));
+    const bool moving = PictureMoves(harness::ScreenRect(main_));
+    harness::Pause(kPaintSettle);
+    const std::wstring shot = Screenshot(L"04-screen-view");
+    if (!harness::PressKeys(main_, {VK_ESCAPE}) ||
+        !harness::WaitForShown(MainControl(IDC_MAIN_EXIT), true, kSlowTimeout)) {
+        return Failed(L"Screen shown (" + shot + L"), but Esc did not bring the Half view back");
+    }
+    if (!moving)
+        return Failed(L"no live picture in the Screen view: " + shot);
+    return Worked(L"live video in the Screen view (Alt+Enter), back to Half with Esc: " + shot);
+}
+
 StepResult DemoSession::ControlPanel() {
     HWND panel = Panel(IDC_CP_NEGA);
     if (panel == nullptr || !harness::WaitForShown(panel, true))
         return Failed(L"the control panel is not shown in the Half view");
-    harness::WaitUntilIdle(panel);
-    const std::filesystem::path file = settings_.outDir / L"04-control-panel.bmp";
-    if (!harness::SaveWindowScreenshot(panel, file))
+    // Shown again after the Screen view, the panel paints a moment later; a
+    // blank panel is one flat colour.
+    std::optional<harness::Picture> picture;
+    const bool painted = harness::WaitFor([&] {
+        picture = harness::CaptureWindow(panel);
+        return picture && picture->DistinctColours() > 16;
+    });
+    const std::filesystem::path file = settings_.outDir / L"05-control-panel.bmp";
+    if (!picture || !harness::WriteBmpFile(file, *picture))
         return Failed(L"the control panel could not be photographed");
+    if (!painted)
+        return Failed(L"the control panel stayed blank: " + file.filename().wstring());
     return Worked(L"the control panel beside the picture: " + file.filename().wstring());
 }
 
@@ -195,7 +222,7 @@ StepResult DemoSession::AboutBox() {
         return Failed(L"the \"A\" button did not show the About box");
     harness::WaitUntilIdle(about);
     harness::Pause(kPaintSettle);
-    const std::wstring shot = Screenshot(L"05-about-box");
+    const std::wstring shot = Screenshot(L"06-about-box");
     log_.Note(L"About box: " +
               Quoted(harness::WindowText(harness::Control(about, IDC_ABOUT_TITLE))) + L", " +
               Quoted(harness::WindowText(harness::Control(about, IDC_ABOUT_BUILD_TIME))) + L", " +
@@ -219,7 +246,7 @@ StepResult DemoSession::EdgeDetection() {
     harness::WaitUntilIdle(filters);
     // The painters pick the new mode up with their next frame.
     harness::Pause(std::chrono::milliseconds(1500));
-    const std::wstring shot = Screenshot(L"06-filter-edge");
+    const std::wstring shot = Screenshot(L"07-filter-edge");
     const bool normal = harness::Click(harness::Control(filters, IDC_DIP_NORMAL));
     const bool closed = harness::Click(harness::Control(filters, IDC_DIP_CLOSE)) &&
                         harness::WaitForShown(filters, false);
@@ -236,9 +263,9 @@ StepResult DemoSession::CaptureStill() {
         return Failed(L"the control panel's capture button did not take the click");
     // A still enables Save and Print on the panel.
     if (!harness::WaitForEnabled(harness::Control(panel, IDC_CP_FILE_SAVE), true, kSlowTimeout))
-        return Failed(L"no still after the capture: " + Screenshot(L"07-still"));
+        return Failed(L"no still after the capture: " + Screenshot(L"08-still"));
     harness::Pause(kPaintSettle);
-    const std::wstring shot = Screenshot(L"07-still");
+    const std::wstring shot = Screenshot(L"08-still");
     if (!harness::ScreenWatch(HalfPictureArea()).StaysUnchanged(std::chrono::milliseconds(1000)))
         return Failed(L"the picture still moves after the capture: " + shot);
     return Worked(L"the still holds on screen: " + shot);
@@ -254,7 +281,9 @@ StepResult DemoSession::SaveStillAsBmp() {
     HWND dialog = harness::WaitForDialog(viewer_.ProcessId(), harness::kSaveDialogTitle);
     if (dialog == nullptr)
         return Failed(L"no save dialog appeared");
-    Screenshot(L"08-save-dialog");
+    harness::WaitUntilIdle(dialog);
+    harness::Pause(kPaintSettle);
+    Screenshot(L"09-save-dialog");
     if (!harness::AnswerSaveDialog(dialog, file.wstring()))
         return Failed(L"the save dialog did not take the file name");
     if (!harness::WaitForFile(file, 54, kSlowTimeout))
@@ -340,7 +369,7 @@ StepResult DemoSession::VideoPanel() {
         return Failed(L"the \"Avi\" button did not show the Video Panel");
     harness::WaitUntilIdle(panel);
     harness::Pause(kPaintSettle);
-    const std::wstring shot = Screenshot(L"09-video-panel");
+    const std::wstring shot = Screenshot(L"10-video-panel");
     return Worked(L"the Video Panel in place of the control panel, estimate " +
                   Quoted(harness::WindowText(harness::Control(panel, IDC_REC_ESTIMATE))) + L": " +
                   shot);
@@ -364,16 +393,16 @@ StepResult DemoSession::Record() {
     HWND clock = harness::Control(panel, IDC_REC_CLOCK);
     if (!harness::WaitForText(clock, kRecordUntil, kSlowTimeout)) {
         return Failed(L"the recording clock did not reach " + kRecordUntil + L" (it shows " +
-                      Quoted(harness::WindowText(clock)) + L"): " + Screenshot(L"10-recording"));
+                      Quoted(harness::WindowText(clock)) + L"): " + Screenshot(L"11-recording"));
     }
-    const std::wstring shot = Screenshot(L"10-recording");
+    const std::wstring shot = Screenshot(L"11-recording");
     if (!harness::Click(harness::Control(panel, IDC_REC_RECORD)))
         return Failed(L"the Stop button did not take the click");
     HWND done = harness::WaitForMessageBox(viewer_.ProcessId(), L"Capture Process", kSlowTimeout);
     if (done == nullptr)
         return Failed(L"no \"Capture Process\" message after Stop");
     harness::Pause(kPaintSettle);
-    const std::wstring doneShot = Screenshot(L"11-recording-saved");
+    const std::wstring doneShot = Screenshot(L"12-recording-saved");
     log_.Note(L"the viewer said " + Quoted(harness::MessageBoxText(done)));
     harness::AnswerMessageBox(done);
     if (!harness::WaitForFile(file, 4096, kSlowTimeout))

@@ -42,6 +42,7 @@ private:
     StepResult HalfViewWithLiveVideo();
     StepResult QuarterView();
     StepResult FullView();
+    StepResult ScreenView();
     StepResult ControlPanel();
     StepResult AboutBox();
     StepResult EdgeDetection();
