@@ -15,6 +15,19 @@ protected:
         WaitForMainWindow();
         panel_ = WaitForWindowOf(viewer_.ProcessId(), {.title = L"Control Panel"}, kStartTimeout);
         ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
+        // The camera's first status words reach the panel once live runs: the
+        // lamps of the virtual camera are off.
+        ASSERT_TRUE(WaitForShown(PanelControl(IDC_CP_LAMP_NONE), true, kStartTimeout));
+    }
+    // Status word 2 has reached the panel once a rotation shows in the strip;
+    // a full turn puts the picture back. The first status word 2 applies the
+    // enabling rules, which close any number choice opened before it.
+    void WaitForStatusWord2() {
+        for (int quarter = 1; quarter <= 4; ++quarter) {
+            ASSERT_TRUE(Click(PanelControl(IDC_CP_ROTATE)));
+            const int strip[] = {IDC_CP_ROT90, IDC_CP_ROT180, IDC_CP_ROT270, IDC_CP_ROT270};
+            ASSERT_TRUE(WaitForShown(PanelControl(strip[quarter - 1]), quarter < 4));
+        }
     }
     HWND PanelControl(int id) const { return Control(panel_, id); }
 
@@ -36,6 +49,7 @@ TEST_F(ControlPanelScenario, LampButtonsComeBackAsTheLampIndicator) {
 
 TEST_F(ControlPanelScenario, SavedMemoryIsRecalledAndFreed) {
     StartWithPanel();
+    WaitForStatusWord2();
     ASSERT_TRUE(Click(PanelControl(IDC_CP_IMAGE_SAVE)));
     ASSERT_TRUE(WaitForEnabled(PanelControl(IDC_CP_NUMBER7), true));
     ASSERT_TRUE(Click(PanelControl(IDC_CP_NUMBER7)));
@@ -57,6 +71,7 @@ TEST_F(ControlPanelScenario, SavedMemoryIsRecalledAndFreed) {
 
 TEST_F(ControlPanelScenario, CaptureShowsTheStillAndReleaseResumesLive) {
     StartWithPanel();
+    ASSERT_TRUE(WaitForEnabled(PanelControl(IDC_CP_TELE), true));
     ASSERT_TRUE(Hold(PanelControl(IDC_CP_TELE), Duration{800}));
     ASSERT_TRUE(Click(PanelControl(IDC_CP_CAPTURE)));
     EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_FILE_SAVE), true));
