@@ -11,9 +11,9 @@ set -uo pipefail
 viewer=$1
 out=$2
 build=$3
-# Longer than the tour ever takes (about a minute), short enough that a hung
-# Wine cannot hold the run command.
-limit=${ZVP_SESSION_LIMIT:-180}
+# Longer than the tour ever takes (about a minute; it stops starting steps
+# after 100 s), short enough that a hung Wine cannot hold the run command.
+limit=${ZVP_SESSION_LIMIT:-150}
 
 mkdir -p "$out"
 if ! cmake --build "$build" --target zvp_demo_session >"$out/build-demo.log" 2>&1; then

@@ -23,6 +23,10 @@ constexpr Duration kStartTimeout{40000};
 // A view change stops and restarts live video; a save or a recording's end
 // writes a file first.
 constexpr Duration kSlowTimeout{20000};
+// The tour takes about a minute; past this, the steps left are skipped and
+// the viewer is ended, so that a viewer that answers every step slowly still
+// lets the run command finish in about two minutes.
+constexpr std::chrono::seconds kSessionBudget{100};
 // How long the recording runs, by the Video Panel's own clock.
 const std::wstring kRecordUntil = L"00:00:05";
 // The painters draw a little after the window has handled the click; a
@@ -78,7 +82,13 @@ bool DemoSession::Run() {
         {L"record-avi", &DemoSession::Record},
         {L"exit", &DemoSession::ExitViewer},
     };
+    const auto start = std::chrono::steady_clock::now();
     for (const Step& step : steps) {
+        if (step.run != &DemoSession::ExitViewer &&
+            std::chrono::steady_clock::now() - start > kSessionBudget) {
+            log_.Outcome(step.name, false, L"skipped: the session ran out of time");
+            continue;
+        }
         if (step.run != &DemoSession::StartViewer && (main_ == nullptr || !viewer_.IsRunning())) {
             log_.Outcome(step.name, false, L"skipped: the viewer is not running");
             continue;
