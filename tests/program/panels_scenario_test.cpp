@@ -119,5 +119,27 @@ TEST_F(ControlPanelScenario, FilterDialogTurnsThePictureGreyAndGivesItsOpenerBac
     EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_DIP), true));
 }
 
+TEST_F(ControlPanelScenario, MiniPanelStandsInForTheControlPanelInTheFullView) {
+    StartWithPanel();
+    ASSERT_TRUE(Click(MainControl(IDC_MAIN_FULL)));
+    const HWND mini =
+        WaitForWindowOf(viewer_.ProcessId(), {.controlId = IDC_MINI_HALF}, kStartTimeout);
+    ASSERT_NE(mini, nullptr) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_TRUE(WaitForShown(panel_, false));
+    ASSERT_TRUE(WaitForEnabled(Control(mini, IDC_MINI_CAPTURE), true));
+    ASSERT_TRUE(Hold(Control(mini, IDC_MINI_TELE), Duration{500}));
+    ASSERT_TRUE(Click(Control(mini, IDC_MINI_CAPTURE)));
+    EXPECT_TRUE(WaitForEnabled(Control(mini, IDC_MINI_SAVE), true));
+    EXPECT_TRUE(WaitForEnabled(Control(mini, IDC_MINI_CAPTURE), true));
+    Screenshot(L"still");
+    ASSERT_TRUE(Click(Control(mini, IDC_MINI_CAPTURE)));
+    EXPECT_TRUE(WaitForEnabled(Control(mini, IDC_MINI_SAVE), false));
+    // CTRL brings the whole control panel up in its place.
+    ASSERT_TRUE(WaitForEnabled(Control(mini, IDC_MINI_CTRL), true));
+    ASSERT_TRUE(Click(Control(mini, IDC_MINI_CTRL)));
+    EXPECT_TRUE(WaitForShown(panel_, true));
+    EXPECT_TRUE(WaitForShown(mini, false));
+}
+
 }  // namespace
 }  // namespace zvp::harness
