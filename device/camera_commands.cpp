@@ -88,7 +88,7 @@ std::optional<PictureSize> PictureSizeForResolution(uint32_t resolutionCode) {
     }
 }
 
-FrameGeometry GeometryOf(PictureSize size) {
+CameraFrameGeometry GeometryOf(PictureSize size) {
     switch (size) {
         case PictureSize::Half:
             return {640, 512};

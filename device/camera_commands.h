@@ -149,11 +149,11 @@ std::optional<uint32_t> SourceCommand(uint32_t status1);
 // Picture size per resolution code of a view (1 full, 2 half, 4 quarter).
 std::optional<PictureSize> PictureSizeForResolution(uint32_t resolutionCode);
 // Frame geometry of a picture size, in the camera's 4:2:2 byte format.
-struct FrameGeometry {
+struct CameraFrameGeometry {
     uint32_t width;
     uint32_t height;
     uint32_t bytes() const { return width * height * 2; }
 };
-FrameGeometry GeometryOf(PictureSize size);
+CameraFrameGeometry GeometryOf(PictureSize size);
 
 }  // namespace zvp

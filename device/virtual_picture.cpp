@@ -337,7 +337,7 @@ double ZoomMagnification(uint16_t zoom) {
 }
 
 void RenderFrame(const FrameScene& scene, PictureSize size, uint8_t* frame) {
-    const FrameGeometry geometry = GeometryOf(size);
+    const CameraFrameGeometry geometry = GeometryOf(size);
     const int width = static_cast<int>(geometry.width);
     const int height = static_cast<int>(geometry.height);
     const double pageScale = static_cast<double>(kPageWidth) / width;
