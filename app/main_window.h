@@ -30,9 +30,9 @@ protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Start-up (main_window_startup.cpp): true when the program runs; false
-    // when it has reported a failure and ended the dialog.
-    bool StartUp();
+    // Start-up (main_window_startup.cpp); a failure is reported and ends the
+    // dialog.
+    void StartUp();
     bool FindCamera();
     void ShowSplash();
     void CloseSplash(bool pause);

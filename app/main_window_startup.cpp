@@ -3,8 +3,6 @@
 // panels and start live video; and, at the end, the same in reverse.
 #include "app/main_window.h"
 
-#include <string_view>
-
 #include "app/input_hooks.h"
 #include "app/live_control.h"
 #include "app/process_objects.h"
@@ -181,18 +179,18 @@ void MainWindow::StartLiveVideo() {
     ToggleLive(app_);
 }
 
-bool MainWindow::StartUp() {
+void MainWindow::StartUp() {
     app_.mainWindow = window();
     if (!FindCamera()) {
         End();
-        return false;
+        return;
     }
     ShowSplash();
     if (!InitialiseCameraLink()) {
         CloseSplash(false);
         zvp::ui::ShowCodedMessage(window(), kCameraLinkFailed);
         End();
-        return false;
+        return;
     }
     LayOutHalfView();
     const ScreenFit fit = CheckScreen(screenWidth_, screenHeight_);
@@ -200,7 +198,7 @@ bool MainWindow::StartUp() {
         CloseSplash(false);
         zvp::ui::ShowCodedMessage(window(), kScreenTooSmall);
         End();
-        return false;
+        return;
     }
     InstallInputHooks(app_);
     CreatePanels();
@@ -213,7 +211,6 @@ bool MainWindow::StartUp() {
     if (fit == ScreenFit::Cramped) {
         zvp::ui::ShowCodedMessage(window(), kScreenCramped);
     }
-    return true;
 }
 
 void MainWindow::DestroyPanels() {
