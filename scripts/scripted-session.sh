@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A short demonstration of the viewer on a virtual display (called by run.sh
 # with DISPLAY, WINEPREFIX and ZVP_VIRTUAL_CAMERA set). zvp_demo_session.exe
-# starts the viewer, lets live video run and tours it: the Half, Quarter, Full and
-# Screen views, the control panel, the About box, edge detection in the filter
-# dialog, a still saved as BMP, two Quick Saves, a few seconds recorded through
-# the Video Panel, and "Exit". Each step is bounded and logged to session.log;
-# a step that fails is written down and the tour goes on. The screenshots are
-# turned into PNG files. Arguments: viewer.exe, output folder, build folder.
+# starts the viewer, lets live video run and tours it: the Half, Quarter, Full
+# and Screen views, the control panel, the About box, edge detection in the
+# filter dialog, a still saved as BMP, two Quick Saves, a few seconds recorded
+# through the Video Panel with the date, time and a caption stamped on them,
+# and "Exit". Each step is bounded and logged to session.log; a step that
+# fails is written down and the tour goes on. The screenshots are turned into
+# PNG files. Arguments: viewer.exe, output folder, build folder.
 set -uo pipefail
 viewer=$1
 out=$2
@@ -45,6 +46,11 @@ done
 echo
 echo "Summary:"
 grep -E '^\[ *[0-9.]+\] (ok|FAILED) ' "$out/session.log" 2>/dev/null | sed -E 's/^\[ *[0-9.]+\] /  /'
+# One frame from the middle of the recording shows its stamp.
+if [ -f "$out/recording.avi" ] && command -v ffmpeg >/dev/null; then
+    ffmpeg -v error -y -ss 2 -i "$out/recording.avi" -frames:v 1 "$out/recording-frame.png" ||
+        echo "  no frame could be taken from the recording"
+fi
 if [ -f "$out/recording.avi" ] && command -v ffprobe >/dev/null; then
     echo
     echo "Recording: $(ffprobe -v error -select_streams v:0 -count_frames \

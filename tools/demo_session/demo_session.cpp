@@ -29,6 +29,9 @@ constexpr Duration kSlowTimeout{20000};
 constexpr std::chrono::seconds kSessionBudget{100};
 // How long the recording runs, by the Video Panel's own clock.
 const std::wstring kRecordUntil = L"00:00:05";
+// Stamped on every recorded frame with the date and time; plain ASCII, since
+// the caption is kept in the system's code page.
+const std::wstring kRecordingCaption = L"ZVP View Panel - scripted session";
 // The painters draw a little after the window has handled the click; a
 // screenshot waits this long so that it shows the new picture.
 constexpr Duration kPaintSettle{700};
@@ -209,12 +212,15 @@ StepResult DemoSession::ControlPanel() {
     HWND panel = Panel(IDC_CP_NEGA);
     if (panel == nullptr || !harness::WaitForShown(panel, true))
         return Failed(L"the control panel is not shown in the Half view");
-    // Shown again after the Screen view, the panel paints a moment later; a
-    // blank panel is one flat colour.
+    // Shown again after the Screen view, the panel paints over a moment; it
+    // is photographed once two looks 300 ms apart agree (nothing on it moves)
+    // and it is more than a blank face of one or two colours.
     std::optional<harness::Picture> picture;
     const bool painted = harness::WaitFor([&] {
-        picture = harness::CaptureWindow(panel);
-        return picture && picture->DistinctColours() > 16;
+        std::optional<harness::Picture> last =
+            std::exchange(picture, harness::CaptureWindow(panel));
+        harness::Pause(std::chrono::milliseconds(300));
+        return picture && last && picture->bgr == last->bgr && picture->DistinctColours() > 16;
     });
     const std::filesystem::path file = settings_.outDir / L"05-control-panel.bmp";
     if (!picture || !harness::WriteBmpFile(file, *picture))
@@ -392,6 +398,7 @@ StepResult DemoSession::Record() {
     const std::filesystem::path file = settings_.outDir / L"recording.avi";
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
+    StampDateAndCaption(panel);
     if (!harness::Click(harness::Control(panel, IDC_REC_RECORD)))
         return Failed(L"the Record button did not take the click");
     HWND dialog =
@@ -420,6 +427,22 @@ StepResult DemoSession::Record() {
     return Worked(L"recorded " + kRecordUntil + L" into " + file.filename().wstring() + L" (" +
                   std::to_wstring(harness::FileSize(file).value_or(0)) + L" bytes): " + shot +
                   L", " + doneShot);
+}
+
+void DemoSession::StampDateAndCaption(HWND panel) {
+    const auto check = [&](int id) {
+        HWND box = harness::Control(panel, id);
+        DWORD_PTR state = BST_UNCHECKED;
+        return harness::Click(box) &&
+               SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 1000, &state) != 0 &&
+               state == BST_CHECKED;
+    };
+    if (!check(IDC_REC_TIME_STAMP))
+        log_.Note(L"the date and time stamp could not be switched on; recording without it");
+    if (!check(IDC_REC_CAPTION_ON) ||
+        !harness::SetControlText(panel, IDC_REC_CAPTION, kRecordingCaption)) {
+        log_.Note(L"the caption could not be set; recording without it");
+    }
 }
 
 StepResult DemoSession::ExitViewer() {

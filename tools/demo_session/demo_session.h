@@ -55,6 +55,10 @@ private:
     StepResult Record();
     StepResult ExitViewer();
 
+    // Switches on the Video Panel's date and time stamp and a caption, so the
+    // recording shows them.
+    void StampDateAndCaption(HWND panel);
+
     // After a step: a message box still up is an unexpected report of the
     // viewer; it is written down and answered so the tour can go on.
     bool AnswerStrayMessageBoxes();
