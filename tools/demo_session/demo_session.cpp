@@ -50,6 +50,24 @@ std::wstring Quoted(const std::wstring& text) {
     return L"\"" + shown + L"\"";
 }
 
+// The share of dark pixels (every channel below 64) in a screen area, looked
+// at on a grid of every fourth pixel.
+double DarkShare(RECT area) {
+    const std::optional<harness::Picture> picture = harness::CaptureScreenArea(area);
+    if (!picture || picture->width == 0 || picture->height == 0)
+        return 0.0;
+    int dark = 0;
+    int looked = 0;
+    for (int y = 0; y < picture->height; y += 4) {
+        for (int x = 0; x < picture->width; x += 4) {
+            const harness::Rgb c = *picture->At(x, y);
+            dark += std::max({c.red, c.green, c.blue}) < 64 ? 1 : 0;
+            ++looked;
+        }
+    }
+    return static_cast<double>(dark) / looked;
+}
+
 bool ClickQuick(HWND main) {
     return harness::Click(harness::Control(main, IDC_MAIN_QUICK));
 }
@@ -226,7 +244,7 @@ StepResult DemoSession::ControlPanel() {
     if (!picture || !harness::WriteBmpFile(file, *picture))
         return Failed(L"the control panel could not be photographed");
     if (!painted)
-        return Failed(L"the control panel stayed blank: " + file.filename().wstring());
+        return Failed(L"the control panel did not finish painting: " + file.filename().wstring());
     return Worked(L"the control panel beside the picture: " + file.filename().wstring());
 }
 
@@ -259,13 +277,15 @@ StepResult DemoSession::EdgeDetection() {
         return Failed(L"the filter dialog did not appear");
     if (!harness::Click(harness::Control(filters, IDC_DIP_EDGE)))
         return Failed(L"the filter dialog's edge button did not take the click");
-    harness::WaitUntilIdle(filters);
-    // The painters pick the new mode up with their next frame.
-    harness::Pause(std::chrono::milliseconds(1500));
+    // Edges of a light page are thin lines on black: the picture turns dark.
+    const bool edges = harness::WaitFor([&] { return DarkShare(HalfPictureArea()) > 0.6; });
+    harness::Pause(kPaintSettle);
     const std::wstring shot = Screenshot(L"07-filter-edge");
     const bool normal = harness::Click(harness::Control(filters, IDC_DIP_NORMAL));
     const bool closed = harness::Click(harness::Control(filters, IDC_DIP_CLOSE)) &&
                         harness::WaitForShown(filters, false);
+    if (!edges)
+        return Failed(L"the live picture did not turn into edges: " + shot);
     if (!normal || !closed) {
         return Failed(L"edge detection shown (" + shot + L"), but the dialog did not go back to " +
                       L"the normal picture and close");
