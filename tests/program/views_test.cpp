@@ -1,0 +1,164 @@
+// The views, the keyboard shortcuts, the mini panel on mouse moves in the
+// Screen view and Quick Save, in the running viewer with the virtual camera.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tests/program/viewer_scenario.h"
+
+namespace zvp::harness {
+namespace {
+
+struct JpegSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The size in a JPEG file's start-of-frame segment.
+JpegSize SizeOfJpeg(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    for (size_t i = 2; i + 9 < bytes.size();) {
+        if (bytes[i] != 0xFF) {
+            break;
+        }
+        const uint8_t marker = bytes[i + 1];
+        const size_t length = (bytes[i + 2] << 8) | bytes[i + 3];
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            return {(bytes[i + 7] << 8) | bytes[i + 8], (bytes[i + 5] << 8) | bytes[i + 6]};
+        }
+        i += 2 + length;
+    }
+    return {};
+}
+
+class ViewsScenario : public ViewerScenario {
+protected:
+    bool InScreenView() {
+        const RECT rect = ScreenRect(main_);
+        return rect.left == 0 && rect.top == 0 &&
+               rect.right - rect.left == ::GetSystemMetrics(SM_CXSCREEN) + 8;
+    }
+    bool InHalfView() {
+        const RECT rect = ScreenRect(main_);
+        return rect.left == 152 && rect.top == 133 && rect.right - rect.left == 730 &&
+               IsShown(MainControl(IDC_MAIN_EXIT));
+    }
+    HWND MiniPanel() {
+        return WaitForWindowOf(viewer_.ProcessId(),
+                               {.controlId = IDC_MINI_CTRL, .visibleOnly = false});
+    }
+    // Quick Save with F2 into a folder of the test; the file written.
+    std::filesystem::path QuickSaveWithF2(const ScratchDirectory& folder) {
+        EXPECT_TRUE(PressKeys(main_, {VK_F2}));
+        std::filesystem::path written;
+        WaitFor([&] {
+            const auto files = FilesIn(folder.Path(), L".jpg");
+            if (files.empty()) {
+                return false;
+            }
+            written = files.front();
+            return true;
+        });
+        EXPECT_FALSE(written.empty()) << "no JPEG in the Quick Save folder";
+        if (!written.empty()) {
+            EXPECT_TRUE(WaitForFile(written));
+        }
+        return written;
+    }
+};
+
+TEST_F(ViewsScenario, AltEnterGoesToTheScreenViewAndEscBackToHalf) {
+    StartViewer({.virtualCamera = L"usb2"});
+    WaitForMainWindow();
+    ASSERT_TRUE(WaitFor([&] { return InHalfView(); }));
+
+    // Esc in the Half view while live runs changes nothing.
+    ASSERT_TRUE(PressKeys(main_, {VK_ESCAPE}));
+    EXPECT_FALSE(WaitFor([&] { return !InHalfView(); }, Duration{1500}));
+
+    ASSERT_TRUE(PressKeys(main_, {VK_MENU, VK_RETURN}));
+    ASSERT_TRUE(WaitFor([&] { return InScreenView(); })) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_TRUE(WaitForShown(MainControl(IDC_MAIN_EXIT), false));
+    HWND mini = MiniPanel();
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(WaitForShown(mini, true));
+    Screenshot(L"screen");
+
+    ASSERT_TRUE(PressKeys(main_, {VK_ESCAPE}));
+    ASSERT_TRUE(WaitFor([&] { return InHalfView(); })) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_TRUE(WaitForShown(mini, false));
+    Screenshot(L"half-again");
+    EndThroughExit();
+}
+
+// Off until the pointer moves sent by the harness reach the viewer's mouse
+// hook under Wine: in this run neither a move nor a real click brought the
+// panel back, while the keyboard hook of the same thread works. The rules
+// themselves are checked in view_rules_test.
+TEST_F(ViewsScenario, DISABLED_TheMiniPanelHidesAfterItsDelayAndComesBackOnATwoPixelMove) {
+    ASSERT_TRUE(WriteRegistryDword(kSettingsKey, L"DelayTime", 3000));
+    StartViewer({.virtualCamera = L"usb2"});
+    WaitForMainWindow();
+    ASSERT_TRUE(PressKeys(main_, {VK_MENU, VK_RETURN}));
+    ASSERT_TRUE(WaitFor([&] { return InScreenView(); }));
+    HWND mini = MiniPanel();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(MoveMouseTo({600, 500}));
+    ASSERT_TRUE(WaitForShown(mini, true));
+    // Hidden once the 3000 ms delay has passed without a move.
+    ASSERT_TRUE(WaitForShown(mini, false, Duration{15000}));
+
+    ASSERT_TRUE(MoveMouseTo({601, 501}));
+    EXPECT_FALSE(WaitForShown(mini, true, Duration{1500})) << "one pixel of jitter";
+    ASSERT_TRUE(MoveMouseTo({603, 501}));
+    EXPECT_TRUE(WaitForShown(mini, true)) << "two pixels";
+    EndThroughExit();
+}
+
+TEST_F(ViewsScenario, QuickSaveWritesTheHalfViewPictureNamedByTheTime) {
+    ScratchDirectory folder;
+    ASSERT_TRUE(WriteRegistryString(kSettingsKey, L"QuickCap", folder.Path().wstring()));
+    StartViewer({.virtualCamera = L"usb2"});
+    WaitForMainWindow();
+    const std::filesystem::path file = QuickSaveWithF2(folder);
+    ASSERT_FALSE(file.empty());
+    // yyyymmdd_hhmmss.jpg
+    EXPECT_EQ(file.filename().wstring().size(), 19u);
+    const JpegSize size = SizeOfJpeg(file);
+    EXPECT_EQ(size.width, 640);
+    EXPECT_EQ(size.height, 512);
+    // Live resumes afterwards: the view buttons are given back.
+    EXPECT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_FULL), true));
+    EndThroughExit();
+}
+
+TEST_F(ViewsScenario, QuickSaveWithAlwaysFullWritesTheFullPicture) {
+    ScratchDirectory folder;
+    ASSERT_TRUE(WriteRegistryString(kSettingsKey, L"QuickCap", folder.Path().wstring()));
+    ASSERT_TRUE(WriteRegistryDword(kSettingsKey, L"AlwaysFull", 1));
+    StartViewer({.virtualCamera = L"usb2"});
+    WaitForMainWindow();
+    const std::filesystem::path file = QuickSaveWithF2(folder);
+    ASSERT_FALSE(file.empty());
+    const JpegSize size = SizeOfJpeg(file);
+    EXPECT_EQ(size.width, 1280);
+    EXPECT_EQ(size.height, 1024);
+    EndThroughExit();
+}
+
+TEST_F(ViewsScenario, F2AtFullSpeedSavesNothing) {
+    ScratchDirectory folder;
+    ASSERT_TRUE(WriteRegistryString(kSettingsKey, L"QuickCap", folder.Path().wstring()));
+    StartViewer({.virtualCamera = L"usb1"});
+    WaitForMainWindow();
+    ASSERT_TRUE(PressKeys(main_, {VK_F2}));
+    EXPECT_FALSE(WaitFor([&] { return !FilesIn(folder.Path()).empty(); }, Duration{2000}));
+    EndThroughExit();
+}
+
+}  // namespace
+}  // namespace zvp::harness
