@@ -86,11 +86,14 @@ TEST_F(ViewsScenario, AltEnterGoesToTheScreenViewAndEscBackToHalf) {
     HWND mini = MiniPanel();
     ASSERT_NE(mini, nullptr);
     EXPECT_TRUE(WaitForShown(mini, true));
+    // Live runs again, now at 1280 × 1024.
+    EXPECT_TRUE(ScreenWatch({400, 300, 800, 700}).WaitForChange());
     Screenshot(L"screen");
 
     ASSERT_TRUE(PressKeys(main_, {VK_ESCAPE}));
     ASSERT_TRUE(WaitFor([&] { return InHalfView(); })) << DescribeWindows(viewer_.ProcessId());
     EXPECT_TRUE(WaitForShown(mini, false));
+    EXPECT_TRUE(ScreenWatch({250, 250, 600, 500}).WaitForChange());
     Screenshot(L"half-again");
     EndThroughExit();
 }
