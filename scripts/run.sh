@@ -25,6 +25,6 @@ out=${ZVP_SESSION_DIR:-$root/out/session-$(date +%Y%m%d-%H%M%S)}
 mkdir -p "$out"
 source "$root/scripts/virtual-display.sh"
 start_virtual_display "${ZVP_SCREEN:-1280x1024x24}"
-trap 'wineserver -k 2>/dev/null; stop_virtual_display' EXIT
+trap 'wineserver -k 2>/dev/null || true; stop_virtual_display' EXIT
 bash "$root/scripts/scripted-session.sh" "$viewer" "$out" "$build"
 echo "The session's screenshots and files are in: $out"
