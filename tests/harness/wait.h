@@ -9,9 +9,10 @@ namespace zvp::harness {
 
 using Duration = std::chrono::milliseconds;
 
-// Long enough for a cold Wine start of the program and its splash wait, short
+// Long enough for a Wine start or shut-down of the program on a machine busy
+// with parallel builds and tests (each can take several seconds there), short
 // enough that a hung program fails its test well inside ctest's own limit.
-inline constexpr Duration kDefaultTimeout{10000};
+inline constexpr Duration kDefaultTimeout{20000};
 
 // Polls `ready` until it answers true or `timeout` has passed; returns its
 // last answer, so a condition that comes true at the deadline still counts.
