@@ -246,7 +246,7 @@ TEST_F(OptionsDialogTest, FolderBrowserShowsItsTitleAndCancelKeepsTheFolder) {
     std::atomic<bool> answered{false};
     const HWND owner = window_;
     std::thread answerer([&] {
-        for (int attempt = 0; attempt < 200 && !answered; ++attempt) {
+        for (int attempt = 0; attempt < 1200 && !answered; ++attempt) {
             ::Sleep(50);
             HWND browser = nullptr;
             while ((browser = ::FindWindowExW(nullptr, browser, L"#32770", nullptr)) != nullptr) {

@@ -42,6 +42,9 @@ protected:
         if (message == WM_INITDIALOG) {
             windowAtInit = window();
             ::SetWindowTextW(window(), L"Dialog under test");
+            if (postCommandAtInit != 0) {
+                ::PostMessageW(window(), WM_COMMAND, postCommandAtInit, 0);
+            }
             return TRUE;
         }
         if (message == WM_COMMAND) {
@@ -56,7 +59,33 @@ protected:
 
 public:
     INT_PTR endModalWith = 0;
+    WPARAM postCommandAtInit = 0;
 };
+
+struct TitleSearch {
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialogTitle(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<TitleSearch*>(param);
+    wchar_t text[128] = {};
+    wchar_t className[16] = {};
+    ::GetWindowTextW(window, text, 128);
+    ::GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32770" && std::wstring(text) == search->title) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A top-level dialog window of `thread` with the given title, or null.
+HWND FindThreadWindow(DWORD thread, const wchar_t* title) {
+    TitleSearch search{title, nullptr};
+    ::EnumThreadWindows(thread, MatchDialogTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 bool Received(const RecordingDialog& d, UINT message) {
     for (UINT m : d.messages) {
@@ -126,19 +155,11 @@ TEST(Dialog, DialogsCreatedDuringInitialisationGetTheirOwnObjects) {
 TEST(Dialog, ModalRunReturnsTheEndResult) {
     RecordingDialog dialog;
     dialog.endModalWith = 42;
-    // The command is queued before the modal loop starts and ends it.
-    std::thread poster([] {
-        for (int i = 0; i < 500; ++i) {
-            HWND found = ::FindWindowW(nullptr, L"Dialog under test");
-            if (found != nullptr) {
-                ::PostMessageW(found, WM_COMMAND, IDC_OPT_OK, 0);
-                return;
-            }
-            ::Sleep(10);
-        }
-    });
+    // The dialog queues its own command while it initialises, so the modal
+    // loop that follows ends it. (Looking for the window by title from another
+    // thread could find a window of a test running beside this one.)
+    dialog.postCommandAtInit = IDC_OPT_OK;
     INT_PTR result = dialog.RunModal(Module(), IDD_OPTIONS, nullptr);
-    poster.join();
     EXPECT_EQ(result, 42);
     EXPECT_EQ(dialog.window(), nullptr);
 }
@@ -596,9 +617,12 @@ TEST(CodedMessages, BoxShowsCaptionTextAndOwner) {
     ASSERT_NE(owner, nullptr);
     std::wstring seenText;
     HWND seenOwner = nullptr;
+    // Only this thread's windows: a box of a test running beside this one may
+    // carry the same caption.
+    const DWORD uiThread = ::GetCurrentThreadId();
     std::thread closer([&] {
-        for (int i = 0; i < 1000; ++i) {
-            HWND box = ::FindWindowW(L"#32770", L"Error (AVI00002)");
+        for (int i = 0; i < 6000; ++i) {
+            HWND box = FindThreadWindow(uiThread, L"Error (AVI00002)");
             if (box != nullptr) {
                 seenOwner = ::GetWindow(box, GW_OWNER);
                 wchar_t text[256] = {};
