@@ -50,7 +50,11 @@ if cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
     wineserver -p
     wine wineboot >/dev/null 2>&1
-    (cd "$windows" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 | tee "$windows/ctest.log"
+    # A Wine process now and then fails to end after its test has passed
+    # (the test then times out); such a test gets one more run. A test that
+    # fails twice still fails the run.
+    (cd "$windows" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2) 2>&1 |
+        tee "$windows/ctest.log"
     count_results "$windows/ctest.log"
     wineserver -k 2>/dev/null
     stop_virtual_display
