@@ -1,11 +1,15 @@
 #include "app/camera_link.h"
 
+#include <atomic>
+
 #include "device/camera_commands.h"
 #include "ui/message_box.h"
 
 namespace {
 
 using zvp::ui::CodedMessage;
+
+std::atomic<void (*)()> recordPanelDisable{nullptr};
 
 uint32_t Query(ViewerApp& app, zvp::CameraDevice& camera, uint32_t query,
                std::atomic<uint32_t>& into) {
@@ -150,11 +154,21 @@ void ReportControlError(ViewerApp& app) {
     }
 }
 
+void SetRecordPanelDisable(void (*disable)()) {
+    recordPanelDisable = disable;
+}
+
 void DisableAllControls(ViewerApp& app) {
-    for (HWND window :
-         {app.mainWindow, app.controlPanelWindow, app.miniPanelWindow, app.recordWindow}) {
+    for (HWND window : {app.mainWindow, app.controlPanelWindow, app.miniPanelWindow}) {
         if (window != nullptr) {
             EnumChildWindows(window, DisableChild, 0);
+        }
+    }
+    if (app.recordWindow != nullptr) {
+        if (auto* disable = recordPanelDisable.load()) {
+            disable();
+        } else {
+            EnumChildWindows(app.recordWindow, DisableChild, 0);
         }
     }
 }

@@ -73,3 +73,6 @@ void ReportControlError(ViewerApp& app);
 // Disables the main window's buttons and every control of the control panel,
 // the mini panel and the recording dialog, before a failure report.
 void DisableAllControls(ViewerApp& app);
+// The recording dialog's own way of disabling its controls (its skin pictures
+// stay drawn); until one is set, every control of the dialog is disabled.
+void SetRecordPanelDisable(void (*disable)());

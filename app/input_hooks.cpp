@@ -5,6 +5,7 @@
 
 #include "app/live_control.h"
 #include "app/live_services_win32.h"
+#include "app/recording_toggle.h"
 #include "app/still_operations.h"
 #include "app/view_change.h"
 #include "app/view_rules.h"
@@ -138,8 +139,9 @@ void CaptureFullStillOfProgram(ViewerApp& app) {
 void ConnectViewOperations() {
     InstallPanelProgramHooks({.changeView = [](ViewerApp& app) { ChangeView(app); }});
     InstallLiveWindowHooks({.showLiveState = ShowPanelsLiveState,
-                            .toggleRecording = nullptr,
+                            .toggleRecording = [](ViewerApp& app) { ToggleRecording(app); },
                             .captureFullStill = CaptureFullStillOfProgram});
+    ConnectRecording();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/input_hooks.h"
 #include "app/live_control.h"
 #include "app/process_objects.h"
+#include "app/recording_toggle.h"
 #include "app/startup_rules.h"
 #include "app/status_exchange.h"
 #include "device/about_box.h"
@@ -14,7 +15,6 @@
 #include "device/mini_panel.h"
 #include "device/splash_window.h"
 #include "imaging/dip_dialog.h"
-#include "recording/recorder_control.h"
 #include "recording/recording_dialog.h"
 #include "settings/options_dialog.h"
 #include "resources/resource_ids.h"
@@ -231,7 +231,7 @@ void MainWindow::ShutDown() {
     }
     shutDown_ = true;
     if (app_.recordingOn) {
-        StopRecorder(app_);
+        ToggleRecording(app_);
     }
     if (app_.liveRunning) {
         ToggleLive(app_);

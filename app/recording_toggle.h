@@ -1,0 +1,42 @@
+// The application's recording toggle and the end of a recording the recorder
+// ended by itself: the recorder thread started or stopped, and the windows
+// that follow the recording state told (the Video Panel goes busy or idle,
+// the main window disables "Ctrl" while recording).
+#pragma once
+
+#include <functional>
+
+#include "app/viewer_app.h"
+
+// The parts the toggle drives; the program's are ProgramRecordingParts(),
+// tests give their own.
+struct RecordingToggleParts {
+    // Starts the recorder thread; false when it could not be started.
+    std::function<bool(ViewerApp&)> startRecorder;
+    // Asks the recorder to finish and waits, bounded, for the file to close.
+    std::function<void(ViewerApp&)> stopRecorder;
+    // The recorder's side of an ended recording, run on the recorder thread:
+    // recording off, its timers and thread handle let go, and the Video Panel
+    // asked to go idle on its own thread.
+    std::function<void(ViewerApp&)> endRecorder;
+    // The Video Panel's busy (true) or idle look.
+    std::function<void(bool recording)> showPanelState;
+    // The main window's "Ctrl" button: disabled while recording.
+    std::function<void(bool recording)> showMainState;
+};
+
+// Starts a recording when none runs and stops it otherwise, then passes the
+// state that resulted to the panel and the main window. Runs on any thread.
+void ToggleRecording(ViewerApp& app, const RecordingToggleParts& parts);
+// A recording the recorder ended after a failure; runs on the recorder
+// thread, so nothing here waits for the user-interface thread's windows.
+void EndRecording(ViewerApp& app, const RecordingToggleParts& parts);
+
+// The same on the program's recorder, Video Panel and main window.
+RecordingToggleParts ProgramRecordingParts();
+void ToggleRecording(ViewerApp& app);
+void EndRecording(ViewerApp& app);
+
+// Hands the recorder the program's end of a recording, and the camera link
+// the Video Panel's own way of disabling its controls.
+void ConnectRecording();
