@@ -14,6 +14,8 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
     libturbojpeg0-dev libjpeg62-turbo-dev ffmpeg
+    # rendering the PostScript that the print tests send to a file port
+    ghostscript
 )
 
 # A package that is not installed at all prints no status line, so count the
