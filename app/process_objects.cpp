@@ -13,6 +13,7 @@
 #include "device/splash_window.h"
 #include "imaging/dip_dialog.h"
 #include "imaging/image_processor.h"
+#include "imaging/page_printer.h"
 #include "recording/recording_dialog.h"
 #include "settings/options_dialog.h"
 
@@ -28,6 +29,7 @@ MiniPanel theMiniPanel;
 DipDialog theDipDialog;
 AboutBox theAboutBox;
 OptionsDialog theOptionsDialog;
+zvp::PagePrinter thePagePrinter;
 RecordingDialog theRecordingDialog;
 
 }  // namespace
@@ -61,6 +63,9 @@ AboutBox& TheAboutBox() {
 }
 OptionsDialog& TheOptionsDialog() {
     return theOptionsDialog;
+}
+zvp::PagePrinter& ThePagePrinter() {
+    return thePagePrinter;
 }
 RecordingDialog& TheRecordingDialog() {
     return theRecordingDialog;

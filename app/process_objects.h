@@ -7,6 +7,7 @@
 namespace zvp {
 class CameraDevice;
 class ImageProcessor;
+class PagePrinter;
 }  // namespace zvp
 
 class AboutBox;
@@ -28,4 +29,6 @@ MiniPanel& TheMiniPanel();
 DipDialog& TheDipDialog();
 AboutBox& TheAboutBox();
 OptionsDialog& TheOptionsDialog();
+// Holds the page setup choices from one print to the next.
+zvp::PagePrinter& ThePagePrinter();
 RecordingDialog& TheRecordingDialog();

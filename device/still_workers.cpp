@@ -1,17 +1,17 @@
 #include "device/still_workers.h"
 
+#include <memory>
+
 #include "device/panel_services.h"
-#include "imaging/page_printer.h"
 #include "imaging/still_saving.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-// The page setup keeps its choices from one print to the next.
-zvp::PagePrinter& ThePrinter() {
-    static zvp::PagePrinter printer;
-    return printer;
-}
+struct PrintRequest {
+    ViewerApp& app;
+    zvp::PagePrinter& printer;
+};
 
 DWORD WINAPI SaveWorker(void* parameter) {
     ViewerApp& app = *static_cast<ViewerApp*>(parameter);
@@ -22,31 +22,39 @@ DWORD WINAPI SaveWorker(void* parameter) {
 }
 
 DWORD WINAPI PrintWorker(void* parameter) {
-    ViewerApp& app = *static_cast<ViewerApp*>(parameter);
-    ThePrinter().PrintStill(app.mainWindow, app.stillInfo, app.stillBits, IDD_PAGE_SETUP);
+    // The request belongs to this thread from here on.
+    const std::unique_ptr<PrintRequest> request(static_cast<PrintRequest*>(parameter));
+    ViewerApp& app = request->app;
+    request->printer.PrintStill(app.mainWindow, app.stillInfo, app.stillBits, IDD_PAGE_SETUP);
     PostCaptureButtonsBack(app);
     app.printBusy = 0;
     return 0;
 }
 
-void Start(ViewerApp& app, Flag& busy, LPTHREAD_START_ROUTINE worker) {
+// Starts `worker` with `parameter`; false (and busy clear, buttons back) if
+// the thread could not be made.
+bool Start(ViewerApp& app, Flag& busy, LPTHREAD_START_ROUTINE worker, void* parameter) {
     busy = 1;
-    HANDLE thread = ::CreateThread(nullptr, 0, worker, &app, 0, nullptr);
+    HANDLE thread = ::CreateThread(nullptr, 0, worker, parameter, 0, nullptr);
     if (thread == nullptr) {
         // Without its worker the still stays as it is: the buttons come back.
         busy = 0;
         PostCaptureButtonsBack(app);
-        return;
+        return false;
     }
     ::CloseHandle(thread);
+    return true;
 }
 
 }  // namespace
 
 void StartSaveWorker(ViewerApp& app) {
-    Start(app, app.saveBusy, SaveWorker);
+    Start(app, app.saveBusy, SaveWorker, &app);
 }
 
-void StartPrintWorker(ViewerApp& app) {
-    Start(app, app.printBusy, PrintWorker);
+void StartPrintWorker(ViewerApp& app, zvp::PagePrinter& printer) {
+    auto request = std::make_unique<PrintRequest>(PrintRequest{app, printer});
+    if (Start(app, app.printBusy, PrintWorker, request.get())) {
+        request.release();  // the worker frees it
+    }
 }

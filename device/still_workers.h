@@ -6,10 +6,14 @@
 #pragma once
 
 #include "app/viewer_app.h"
+#include "imaging/page_printer.h"
 
 // Sets saveBusy and saves the still through the save dialog (owned by the
 // main window); afterwards gives the panels' capture buttons back and clears
 // saveBusy.
 void StartSaveWorker(ViewerApp& app);
-// The same with printBusy and the page setup and print dialogs.
+// The same with printBusy and the page setup and print dialogs of `printer`,
+// which keeps the page setup choices from one print to the next.
+void StartPrintWorker(ViewerApp& app, zvp::PagePrinter& printer);
+// The same with the program's process-wide page printer.
 void StartPrintWorker(ViewerApp& app);

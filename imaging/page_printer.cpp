@@ -116,20 +116,6 @@ private:
     BITMAPINFO info_ = {};
 };
 
-// Frees the device mode and device names blocks the dialogs hand back.
-struct DeviceBlocks {
-    HGLOBAL devMode = nullptr;
-    HGLOBAL devNames = nullptr;
-    ~DeviceBlocks() {
-        if (devMode != nullptr) {
-            ::GlobalFree(devMode);
-        }
-        if (devNames != nullptr) {
-            ::GlobalFree(devNames);
-        }
-    }
-};
-
 // Ends a started document: abandoned unless the run ended it itself.
 class DocumentGuard {
 public:
@@ -208,15 +194,30 @@ void PagePrinter::SetPicture(const BITMAPINFO& info, const BYTE* bits) {
     bits_ = bits;
 }
 
-int PagePrinter::PrintStill(HWND owner, const BITMAPINFO& info, const BYTE* bits, int templateId) {
-    SetPicture(info, bits);
-    DeviceBlocks blocks;
+PagePrinter::~PagePrinter() {
+    ForgetPrinter();
+}
 
-    // The dialogs make the device mode and device names blocks themselves
-    // from the chosen printer; both are freed on every path.
-    PAGESETUPDLGW setup{};
+void PagePrinter::ForgetPrinter() {
+    if (devMode_ != nullptr) {
+        ::GlobalFree(devMode_);
+        devMode_ = nullptr;
+    }
+    if (devNames_ != nullptr) {
+        ::GlobalFree(devNames_);
+        devNames_ = nullptr;
+    }
+}
+
+BOOL PagePrinter::ShowPageSetup(HWND owner, int templateId, PAGESETUPDLGW& setup) {
+    // The first print lets the dialog make the device mode and device names
+    // blocks from the default printer; later prints hand back the ones the
+    // user chose last, so a printer, paper or orientation chosen once stays.
+    setup = {};
     setup.lStructSize = sizeof(setup);
     setup.hwndOwner = owner;
+    setup.hDevMode = devMode_;
+    setup.hDevNames = devNames_;
     setup.Flags = kPageSetupFlags;
     setup.hInstance = ModuleOf(owner);
     setup.lCustData = reinterpret_cast<LPARAM>(this);
@@ -224,8 +225,23 @@ int PagePrinter::PrintStill(HWND owner, const BITMAPINFO& info, const BYTE* bits
     setup.lpfnPagePaintHook = PaintHook;
     setup.lpPageSetupTemplateName = MAKEINTRESOURCEW(templateId);
     const BOOL chosen = ::PageSetupDlgW(&setup);
-    blocks.devMode = setup.hDevMode;
-    blocks.devNames = setup.hDevNames;
+    // The dialogs reallocate the blocks they are given (or free what they
+    // replace), so what they hand back is all there is to keep.
+    devMode_ = setup.hDevMode;
+    devNames_ = setup.hDevNames;
+    return chosen;
+}
+
+int PagePrinter::PrintStill(HWND owner, const BITMAPINFO& info, const BYTE* bits, int templateId) {
+    SetPicture(info, bits);
+
+    PAGESETUPDLGW setup{};
+    BOOL chosen = ShowPageSetup(owner, templateId, setup);
+    if (!chosen && ::CommDlgExtendedError() != 0 && devNames_ != nullptr) {
+        // The printer chosen last may be gone: start again from the default.
+        ForgetPrinter();
+        chosen = ShowPageSetup(owner, templateId, setup);
+    }
     window_ = nullptr;
     if (!chosen) {
         return 0;
@@ -234,14 +250,13 @@ int PagePrinter::PrintStill(HWND owner, const BITMAPINFO& info, const BYTE* bits
     PRINTDLGW print{};
     print.lStructSize = sizeof(print);
     print.hwndOwner = owner;
-    print.hDevMode = blocks.devMode;
-    print.hDevNames = blocks.devNames;
+    print.hDevMode = devMode_;
+    print.hDevNames = devNames_;
     print.Flags = PD_RETURNDC;
     print.hInstance = ModuleOf(owner);
     const BOOL printing = ::PrintDlgW(&print);
-    // The print dialog may replace the blocks it was given.
-    blocks.devMode = print.hDevMode;
-    blocks.devNames = print.hDevNames;
+    devMode_ = print.hDevMode;
+    devNames_ = print.hDevNames;
     if (!printing || print.hDC == nullptr) {
         if (print.hDC != nullptr) {
             ::DeleteDC(print.hDC);

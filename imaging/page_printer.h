@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <cstdint>
 
 #include "imaging/page_geometry.h"
@@ -34,6 +36,11 @@ bool RunPrintJob(PrintDevice& device, const PrintJob& job, const BITMAPINFO& inf
 
 class PagePrinter {
 public:
+    PagePrinter() = default;
+    ~PagePrinter();
+    PagePrinter(const PagePrinter&) = delete;
+    PagePrinter& operator=(const PagePrinter&) = delete;
+
     // Shows the page setup and print dialogs owned by `owner` and prints.
     // Returns 1 when the print run was started, 0 when a dialog was
     // cancelled (or could not be shown).
@@ -57,6 +64,8 @@ private:
     enum FocusGroup { kMarginGroup, kWidthGroup, kHeightGroup, kGroupCount };
 
     static PagePrinter* Of(HWND window);
+    BOOL ShowPageSetup(HWND owner, int templateId, PAGESETUPDLGW& setup);
+    void ForgetPrinter();
     void OnInitDialog(HWND dialog, PAGESETUPDLGW& setup);
     void OnCommand(WORD id, WORD code);
     void OnSizeBoxChange(int changedId);
@@ -78,6 +87,10 @@ private:
     const BYTE* bits_ = nullptr;
     int printPosition_ = kCentrePosition;
     BITMAPINFO info_ = {};
+    // The printer, paper and orientation the user last chose, handed to both
+    // dialogs of the next print so that they open with them again.
+    HGLOBAL devMode_ = nullptr;
+    HGLOBAL devNames_ = nullptr;
 };
 
 }  // namespace zvp
