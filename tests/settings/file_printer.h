@@ -10,6 +10,11 @@
 
 namespace zvp {
 
+// The printer's one paper size, A4 as its description gives it, in points
+// (a 72nd of an inch): 209.9 x 297.0 mm.
+inline constexpr double kTestPaperWidthPt = 595;
+inline constexpr double kTestPaperHeightPt = 842;
+
 class FilePrinter {
 public:
     FilePrinter();
