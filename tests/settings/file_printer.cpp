@@ -4,12 +4,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace zvp {
 
 namespace {
 
-constexpr wchar_t kPrinterName[] = L"ZVP Test File Printer";
 constexpr wchar_t kDriverName[] = L"Wine PostScript Driver";
 constexpr wchar_t kPortsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Ports";
 
@@ -48,10 +48,10 @@ constexpr char kPrinterDescription[] = R"PPD(*PPD-Adobe: "4.3"
 *PaperDimension A4/A4: "595 842"
 )PPD";
 
-void RemovePrinter() {
+void RemovePrinter(const std::wstring& name) {
     HANDLE printer = nullptr;
     PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (::OpenPrinterW(const_cast<LPWSTR>(kPrinterName), &printer, &access)) {
+    if (::OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, &access)) {
         ::DeletePrinter(printer);
         ::ClosePrinter(printer);
     }
@@ -59,21 +59,24 @@ void RemovePrinter() {
 
 }  // namespace
 
-FilePrinter::FilePrinter() {
+FilePrinter::FilePrinter(std::wstring name) : name_(std::move(name)) {
+    // Each printer of the process writes a file of its own.
+    static int made = 0;
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
-    output_ = std::filesystem::path(temp) /
-              (L"zvp-print-" + std::to_wstring(::GetCurrentProcessId()) + L".ps");
-    wchar_t name[256] = {};
+    output_ =
+        std::filesystem::path(temp) / (L"zvp-print-" + std::to_wstring(::GetCurrentProcessId()) +
+                                       L"-" + std::to_wstring(++made) + L".ps");
+    wchar_t current[256] = {};
     DWORD length = 256;
-    if (::GetDefaultPrinterW(name, &length)) {
-        previousDefault_ = name;
+    if (::GetDefaultPrinterW(current, &length)) {
+        previousDefault_ = current;
     }
     ready_ = Install();
 }
 
 bool FilePrinter::Install() {
-    RemovePrinter();
+    RemovePrinter(name_);
     std::error_code ignored;
     std::filesystem::remove(output_, ignored);
 
@@ -114,7 +117,7 @@ bool FilePrinter::Install() {
     ::AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver));  // may exist already
 
     PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(kPrinterName);
+    info.pPrinterName = const_cast<LPWSTR>(name_.c_str());
     info.pPortName = const_cast<LPWSTR>(port.c_str());
     info.pDriverName = const_cast<LPWSTR>(kDriverName);
     info.pPrintProcessor = const_cast<LPWSTR>(L"WinPrint");
@@ -126,11 +129,11 @@ bool FilePrinter::Install() {
         return false;
     }
     ::ClosePrinter(printer);
-    if (!::SetDefaultPrinterW(kPrinterName)) {
+    if (!::SetDefaultPrinterW(name_.c_str())) {
         error_ = "cannot make the test printer the default";
         return false;
     }
-    HDC probe = ::CreateDCW(nullptr, kPrinterName, nullptr, nullptr);
+    HDC probe = ::CreateDCW(nullptr, name_.c_str(), nullptr, nullptr);
     if (probe == nullptr) {
         error_ = "the driver does not open the test printer";
         return false;
@@ -140,7 +143,7 @@ bool FilePrinter::Install() {
 }
 
 FilePrinter::~FilePrinter() {
-    RemovePrinter();
+    RemovePrinter(name_);
     if (!previousDefault_.empty()) {
         ::SetDefaultPrinterW(previousDefault_.c_str());
     }

@@ -17,7 +17,7 @@ inline constexpr double kTestPaperHeightPt = 842;
 
 class FilePrinter {
 public:
-    FilePrinter();
+    explicit FilePrinter(std::wstring name = L"ZVP Test File Printer");
     ~FilePrinter();
     FilePrinter(const FilePrinter&) = delete;
     FilePrinter& operator=(const FilePrinter&) = delete;
@@ -33,6 +33,7 @@ public:
 private:
     bool Install();
 
+    std::wstring name_;
     bool ready_ = false;
     std::string error_;
     std::wstring previousDefault_;

@@ -63,5 +63,20 @@ TEST_F(PrintStillTest, ThePaperAndPositionChosenStayForTheNextPrint) {
     EXPECT_TRUE(messages_.Messages().empty());
 }
 
+// The printer kept from the last print has been removed since: the page setup
+// opens on the default printer instead of failing, and the job goes there.
+TEST_F(PrintStillTest, APrinterThatWentAwayGivesWayToTheDefault) {
+    {
+        FilePrinter gone(L"ZVP Test Printer Taken Away");
+        ASSERT_TRUE(gone.ready()) << gone.error();
+        ASSERT_EQ(Print({}).result, 1);
+        EXPECT_EQ(Count("%%Page: 1"), 0u);  // nothing on the default printer yet
+        EXPECT_NE(gone.Output().find("%%Page: 1"), std::string::npos);
+    }
+    EXPECT_EQ(Print({}).result, 1);
+    EXPECT_EQ(Count("%%Page: 1"), 1u);
+    EXPECT_TRUE(messages_.Messages().empty());
+}
+
 }  // namespace
 }  // namespace zvp
