@@ -109,7 +109,9 @@ size_t ColouredPixels(HWND main) {
 
 TEST_F(ControlPanelScenario, FilterDialogTurnsThePictureGreyAndGivesItsOpenerBack) {
     StartWithPanel();
-    ASSERT_GT(ColouredPixels(main_), 1000u);
+    // The status words can reach the panel before the first picture is drawn.
+    ASSERT_TRUE(WaitFor([&] { return ColouredPixels(main_) > 1000; }, Duration{10000}))
+        << Screenshot(L"no-colour");
     ASSERT_TRUE(Click(PanelControl(IDC_CP_DIP)));
     const HWND filters =
         WaitForWindowOf(viewer_.ProcessId(), {.controlId = IDC_DIP_RESET}, Duration{10000});
