@@ -6,7 +6,9 @@
 #include "app/live_pipeline.h"
 #include "app/live_services.h"
 #include "app/live_services_win32.h"
+#include "app/main_window.h"
 #include "app/process_objects.h"
+#include "device/panel_services.h"
 #include "imaging/dip_convert.h"
 #include "imaging/frame_convert.h"
 #include "imaging/picture_header.h"
@@ -188,7 +190,8 @@ void RepaintStill(ViewerApp& app) {
     RepaintStill(app, services);
 }
 
-void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const StillSaver& save) {
+void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const StillSaver& save,
+               const StillKeeper& keepStill) {
     if (app.saveBusy || app.printBusy || app.stillShown || app.quickSaveBusy || !app.highSpeed) {
         return;
     }
@@ -197,8 +200,15 @@ void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const St
         app.quickSaveBusy = 0;
         return;
     }
-    save(app);
+    const int saved = save(app);
     app.quickSaveBusy = 0;
+    if (saved != 1) {
+        // Restarting live would throw away the picture the user meant to keep.
+        if (keepStill) {
+            keepStill(app);
+        }
+        return;
+    }
     toggleLive();
 }
 
@@ -207,5 +217,14 @@ void QuickSave(ViewerApp& app) {
         app, [&app] { return ToggleLive(app); },
         [](ViewerApp& viewer) {
             return zvp::SaveStill(viewer.mainWindow, viewer.stillInfo, viewer.stillBits, 1);
+        },
+        [](ViewerApp& viewer) {
+            // As after "Cap": the still is repainted and the panels give
+            // "Cap", "Save" and "Print".
+            if (viewer.mainWindow != nullptr) {
+                ::SetTimer(viewer.mainWindow, MainWindow::kStillTimer,
+                           MainWindow::kStillTimerPeriodMs, nullptr);
+            }
+            PostCaptureButtonsBack(viewer);
         });
 }

@@ -23,8 +23,13 @@ void RepaintStill(ViewerApp& app);
 // Quick Save: live stops, the still is saved into the Quick Save folder
 // without a dialog and live starts again. Only at USB 2.0, while live runs
 // and no other save or print is busy. `save` gets the still as it is after
-// the stop and returns 1 when the file was written.
+// the stop and returns 1 when the file was written. When it was not (the
+// failure has been reported), live stays stopped and `keepStill` shows the
+// still as a capture does, so that it can still be saved or printed.
 using StillSaver = std::function<int(ViewerApp& app)>;
-void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const StillSaver& save);
-// The same with the program's ToggleLive and the still saving of the images.
+using StillKeeper = std::function<void(ViewerApp& app)>;
+void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const StillSaver& save,
+               const StillKeeper& keepStill = {});
+// The same with the program's ToggleLive, the still saving of the images and
+// the program's main window and panels.
 void QuickSave(ViewerApp& app);

@@ -1,0 +1,137 @@
+// Stills in the running viewer with the virtual camera: Quick Save by the
+// "Quick" button into a folder that takes the file, and into one that cannot
+// be written, where the failure is reported and the picture is kept for a
+// Save As.
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tests/harness/bitmap_file.h"
+#include "tests/program/viewer_scenario.h"
+
+namespace zvp::harness {
+namespace {
+
+const std::wstring kSaveFailedCaption = L"Error (AIG00004)";
+const std::wstring kSaveFailedText = L"이미지 저장에 실패하였습니다. ";
+// The picture in the Half view, in the main window's client area: placed at
+// (45, 46) and drawn from the even column below.
+constexpr RECT kHalfPicture{44, 46, 44 + 640, 46 + 512};
+
+// A JPEG file decoded whole; nothing if any of it is not JPEG.
+std::optional<Picture> DecodeJpegFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    tjhandle decoder = tjInitDecompress();
+    if (decoder == nullptr) {
+        return std::nullopt;
+    }
+    Picture picture;
+    int subsampling = 0;
+    int colourspace = 0;
+    bool decoded = tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &picture.width,
+                                       &picture.height, &subsampling, &colourspace) == 0;
+    if (decoded) {
+        picture.bgr.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+        decoded = tjDecompress2(decoder, bytes.data(), bytes.size(), picture.bgr.data(),
+                                picture.width, 0, picture.height, TJPF_BGR, 0) == 0;
+    }
+    tjDestroy(decoder);
+    return decoded ? std::optional<Picture>(picture) : std::nullopt;
+}
+
+class StillsScenario : public ViewerScenario {
+protected:
+    void StartLive() {
+        StartViewer({.virtualCamera = L"usb2"});
+        WaitForMainWindow();
+        panel_ = WaitForWindowOf(viewer_.ProcessId(), {.title = L"Control Panel"}, kStartTimeout);
+        ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
+        // Quick is given once live runs.
+        ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true, kStartTimeout));
+        ASSERT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
+    }
+    RECT PictureOnScreen() const { return ScreenRectOfClientArea(main_, kHalfPicture); }
+    HWND PanelControl(int id) const { return Control(panel_, id); }
+
+    HWND panel_ = nullptr;
+};
+
+TEST_F(StillsScenario, QuickButtonWritesTheHalfViewPictureAsAJpegAndLiveGoesOn) {
+    ScratchDirectory folder;
+    ASSERT_TRUE(WriteRegistryString(kSettingsKey, L"QuickCap", folder.Path().wstring()));
+    StartLive();
+    ASSERT_TRUE(Click(MainControl(IDC_MAIN_QUICK)));
+    std::vector<std::filesystem::path> files;
+    ASSERT_TRUE(WaitFor([&] { return !(files = FilesIn(folder.Path(), L".jpg")).empty(); }));
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_TRUE(WaitForFile(files.front()));
+    const std::optional<Picture> saved = DecodeJpegFile(files.front());
+    ASSERT_TRUE(saved.has_value()) << "not a whole JPEG";
+    EXPECT_EQ(saved->width, 640);
+    EXPECT_EQ(saved->height, 512);
+    EXPECT_GT(saved->DistinctColours(), 16u) << "the camera's picture, not a blank";
+    // Live resumes: the picture moves again and no failure was shown.
+    EXPECT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true));
+    EXPECT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
+    EXPECT_EQ(FindAnyMessageBox(viewer_.ProcessId()), nullptr);
+    EndThroughExit();
+}
+
+// The folder's parent is a file, so the folder can be neither made nor
+// written into (a read-only folder would not do: the tests may run as root).
+TEST_F(StillsScenario, AnUnwritableQuickSaveFolderIsReportedAndThePictureIsKept) {
+    ScratchDirectory scratch;
+    const std::filesystem::path blocker = scratch.Path() / L"not-a-folder";
+    std::ofstream(blocker) << "a file where a folder would be";
+    ASSERT_TRUE(WriteRegistryString(kSettingsKey, L"QuickCap", (blocker / L"QuickCap").wstring()));
+    StartLive();
+
+    ASSERT_TRUE(Click(MainControl(IDC_MAIN_QUICK)));
+    const HWND box = WaitForMessageBox(viewer_.ProcessId(), kSaveFailedCaption);
+    ASSERT_NE(box, nullptr) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_EQ(MessageBoxText(box), kSaveFailedText);
+    Screenshot(L"save-failed");
+    ASSERT_TRUE(AnswerMessageBox(box, IDOK));
+
+    // The picture stays on screen as a still, with Save and Print given.
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_FILE_SAVE), true));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_PRINT), true));
+    EXPECT_TRUE(WaitForEnabled(PanelControl(IDC_CP_CAPTURE), true));
+    // Once the box has gone and the still has been repainted over the last
+    // live frame, the picture holds still.
+    EXPECT_TRUE(
+        WaitFor([&] { return ScreenWatch(PictureOnScreen()).StaysUnchanged(Duration{1500}); }));
+    const std::optional<Picture> shown = CaptureScreenArea(PictureOnScreen());
+    ASSERT_TRUE(shown.has_value());
+    Screenshot(L"still-kept");
+
+    // Save As writes the very picture that is shown.
+    const std::filesystem::path file = scratch.Path() / L"kept.bmp";
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_FILE_SAVE)));
+    const HWND dialog = WaitForDialog(viewer_.ProcessId(), kSaveDialogTitle);
+    ASSERT_NE(dialog, nullptr) << DescribeWindows(viewer_.ProcessId());
+    ASSERT_TRUE(AnswerSaveDialog(dialog, file.wstring()));
+    ASSERT_TRUE(WaitForFile(file));
+    const std::optional<Picture> saved = ReadBmpFile(file);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->width, 640);
+    EXPECT_EQ(saved->height, 512);
+    EXPECT_GT(saved->DistinctColours(), 16u);
+    EXPECT_TRUE(saved->bgr == shown->bgr) << "the file is not the picture on screen";
+    EXPECT_FALSE(std::filesystem::exists(blocker / L"QuickCap"));
+
+    // "Cap" takes the viewer back to live.
+    ASSERT_TRUE(WaitForEnabled(PanelControl(IDC_CP_CAPTURE), true));
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_CAPTURE)));
+    EXPECT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true));
+    EXPECT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
+    EXPECT_EQ(FindAnyMessageBox(viewer_.ProcessId()), nullptr);
+    EndThroughExit();
+}
+
+}  // namespace
+}  // namespace zvp::harness
