@@ -17,7 +17,9 @@ struct WorkerArgs {
     DriverPort* port;
 };
 
-DWORD WINAPI RequestWorker(void* param) {
+// The worker's whole job: one driver call, its result, the completion event.
+// Nothing of the request is touched after the event is set.
+void IssueRequest(void* param) {
     const WorkerArgs* args = static_cast<const WorkerArgs*>(param);
     IoRequest* request = args->request;
     uint32_t returned = 0;
@@ -28,7 +30,6 @@ DWORD WINAPI RequestWorker(void* param) {
     if (request->completion) {
         SetEvent(request->completion);
     }
-    return 0;
 }
 
 int MapVendorResult(DWORD result) {
@@ -70,8 +71,7 @@ CameraDevice::~CameraDevice() {
             // The port goes with this object: let the worker be gone first.
             WaitForSingleObject(worker, kTerminationWaitMs);
         }
-        CloseHandle(worker);
-        worker = nullptr;
+        worker = nullptr;  // the handle belongs to requestWorkers_
     }
     LeaveCriticalSection(&workersLock_);
     DeleteCriticalSection(&workersLock_);
@@ -172,20 +172,14 @@ bool CameraDevice::RecordWorker(Slot slot, HANDLE worker) {
     return recorded;
 }
 
-// Clears the worker's slot and closes its handle, unless destruction took
-// the slot first (it then closes the handle itself).
+// Clears the worker's slot, unless destruction took the slot first.
 void CameraDevice::ForgetWorker(Slot slot, HANDLE worker, bool recorded) {
-    bool close = !recorded;
     EnterCriticalSection(&workersLock_);
     HANDLE& held = workers_[static_cast<int>(slot)];
     if (recorded && held == worker) {
         held = nullptr;
-        close = true;
     }
     LeaveCriticalSection(&workersLock_);
-    if (close) {
-        CloseHandle(worker);
-    }
 }
 
 CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* input,
@@ -197,27 +191,30 @@ CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* i
     }
     IoRequest request{device, code, input, inputSize, output, outputSize, 0, completion, 0};
     WorkerArgs args{&request, port_.get()};
-    HANDLE worker = CreateThread(nullptr, 0, RequestWorker, &args, CREATE_SUSPENDED, nullptr);
+    RequestWorkers::Worker* worker = requestWorkers_.Acquire();
     if (!worker) {
         CloseHandle(completion);
         return Outcome::NotStarted;
     }
-    const bool recorded = RecordWorker(slot, worker);
-    SetThreadPriority(worker, priority);
-    ResumeThread(worker);
+    HANDLE thread = worker->thread();
+    const bool recorded = RecordWorker(slot, thread);
+    SetThreadPriority(thread, priority);
+    worker->Start(IssueRequest, &args);
 
     if (WaitForSingleObject(completion, watchdogMs_) != WAIT_OBJECT_0) {
         CloseHandle(completion);
         DWORD exitCode = 0;
-        GetExitCodeThread(worker, &exitCode);
-        TerminateThread(worker, exitCode);
+        GetExitCodeThread(thread, &exitCode);
+        TerminateThread(thread, exitCode);
         // Termination is asynchronous; the request record it writes lives on
         // this stack, so wait for the thread to be gone before returning.
-        WaitForSingleObject(worker, kTerminationWaitMs);
-        ForgetWorker(slot, worker, recorded);
+        WaitForSingleObject(thread, kTerminationWaitMs);
+        ForgetWorker(slot, thread, recorded);
+        requestWorkers_.Discard(worker);
         return Outcome::TimedOut;
     }
-    ForgetWorker(slot, worker, recorded);
+    ForgetWorker(slot, thread, recorded);
+    requestWorkers_.Release(worker);
     CloseHandle(completion);
     *result = request.result;
     return Outcome::Completed;

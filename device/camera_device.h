@@ -1,9 +1,10 @@
 // CameraDevice: the only way the program reaches the camera. It finds the
 // camera's device object, opens it, and issues the driver's four control
-// requests. Every request runs on a short-lived worker thread of its own
-// while the caller waits with a watchdog, so a hung driver call blocks its
-// caller for one watchdog period at most; the hung worker is terminated,
-// never joined. No operation shows a message: results are plain integers
+// requests. Every request runs on a worker thread of its own (one request at
+// a time per worker, parked between requests) while the caller waits with a
+// watchdog, so a hung driver call blocks its caller for one watchdog period
+// at most; the hung worker is terminated, never joined, and never reused. No operation shows a
+// message: results are plain integers
 // (-1 not found / not opened / timed out, 0 success, small driver error classes).
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "device/driver_port.h"
+#include "device/request_workers.h"
 
 namespace zvp {
 
@@ -71,6 +73,8 @@ public:
     int speed() const { return speed_; }
     HANDLE streamHandle() const { return stream_; }
     DriverPort& port() { return *port_; }
+    // Worker threads started so far (each request reuses a parked one).
+    size_t workersStarted() { return requestWorkers_.startedCount(); }
 
 private:
     enum class Slot { Read, Other };
@@ -98,6 +102,8 @@ private:
     std::unique_ptr<DriverPort> port_;
     DWORD watchdogMs_ = kWatchdogMs;
     std::function<void(DWORD)> sleep_;
+    // Last, so parked workers have ended before the port goes.
+    RequestWorkers requestWorkers_;
 };
 
 // The driver port on the real camera driver: CreateFileW and DeviceIoControl.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/camera_commands.h"
@@ -229,10 +230,41 @@ TEST(CameraDeviceStream, HungReadEndsAfterTheWatchdogAndItsHandleIsAbandoned) {
     rig.device.CloseStream(false);
     EXPECT_EQ(rig.device.streamHandle(), nullptr);
     EXPECT_EQ(rig.port->openHandles(), 1u);  // forgotten, not closed
-    // The pipeline's recovery: a fresh stream and a reset, then reads go on.
+    // The pipeline's recovery: a fresh stream and a reset, then reads go on
+    // on a new worker; the terminated one is never handed out again.
+    const size_t startedBefore = rig.device.workersStarted();
     ASSERT_NE(rig.device.OpenStream(), nullptr);
     EXPECT_EQ(rig.device.ResetPipe(kPicturePipe), 0);
     EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
+    EXPECT_EQ(rig.device.workersStarted(), startedBefore + 1);
+}
+
+// A worker carries one request at a time and parks between requests: a run
+// of requests from one caller needs one thread, not one each.
+TEST(CameraDeviceStream, WorkersAreReusedBetweenRequests) {
+    Rig rig("");
+    rig.device.FindDevice();
+    ASSERT_NE(rig.device.OpenStream(), nullptr);
+    std::vector<uint8_t> buffer(655360);
+    uint32_t reply = 0;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
+        ASSERT_EQ(rig.Command(0x00610000, &reply), 0);
+        ASSERT_EQ(rig.device.ResetPipe(kPicturePipe), 0);
+    }
+    EXPECT_EQ(rig.device.workersStarted(), 1u);
+    // A read in flight on one worker while a command runs on another.
+    std::thread reader([&] {
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(rig.Command(0x00610000, &reply), 0);
+    }
+    reader.join();
+    EXPECT_LE(rig.device.workersStarted(), 2u);
+    rig.device.CloseStream(true);
 }
 
 TEST(CameraPortChoice, EnvironmentValueChoosesThePort) {

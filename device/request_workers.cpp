@@ -1,0 +1,110 @@
+#include "device/request_workers.h"
+
+#include <algorithm>
+
+namespace zvp {
+namespace {
+
+// How long a parked worker may take to leave at destruction before it is
+// terminated (it holds nothing while parked).
+constexpr DWORD kParkedExitWaitMs = 2000;
+
+class Locked {
+public:
+    explicit Locked(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
+    ~Locked() { LeaveCriticalSection(&lock_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    CRITICAL_SECTION& lock_;
+};
+
+}  // namespace
+
+void RequestWorkers::Worker::Start(Job job, void* context) {
+    job_ = job;
+    context_ = context;
+    SetEvent(go_.get());
+}
+
+DWORD WINAPI RequestWorkers::Worker::Loop(void* self) {
+    Worker* worker = static_cast<Worker*>(self);
+    for (;;) {
+        WaitForSingleObject(worker->go_.get(), INFINITE);
+        if (worker->stop_) {
+            return 0;
+        }
+        // After the job has signalled its end the worker may be handed out
+        // again: nothing of the job is read once it returns.
+        worker->job_(worker->context_);
+    }
+}
+
+RequestWorkers::RequestWorkers() {
+    InitializeCriticalSection(&lock_);
+}
+
+RequestWorkers::~RequestWorkers() {
+    for (Worker* worker : parked_) {
+        InterlockedExchange(&worker->stop_, 1);
+        SetEvent(worker->go_.get());
+    }
+    for (Worker* worker : parked_) {
+        if (WaitForSingleObject(worker->thread_.get(), kParkedExitWaitMs) != WAIT_OBJECT_0) {
+            TerminateThread(worker->thread_.get(), 0);
+            WaitForSingleObject(worker->thread_.get(), kParkedExitWaitMs);
+        }
+    }
+    DeleteCriticalSection(&lock_);
+}
+
+RequestWorkers::Worker* RequestWorkers::Acquire() {
+    {
+        Locked locked(lock_);
+        if (!parked_.empty()) {
+            Worker* worker = parked_.back();
+            parked_.pop_back();
+            return worker;
+        }
+    }
+    auto worker = std::make_unique<Worker>();
+    worker->go_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!worker->go_) {
+        return nullptr;
+    }
+    worker->thread_.reset(CreateThread(nullptr, 0, Worker::Loop, worker.get(), 0, nullptr));
+    if (!worker->thread_) {
+        return nullptr;
+    }
+    Locked locked(lock_);
+    ++started_;
+    all_.push_back(std::move(worker));
+    return all_.back().get();
+}
+
+void RequestWorkers::Release(Worker* worker) {
+    Locked locked(lock_);
+    parked_.push_back(worker);
+}
+
+void RequestWorkers::Discard(Worker* worker) {
+    Locked locked(lock_);
+    const auto found = std::find_if(all_.begin(), all_.end(),
+                                    [worker](const auto& held) { return held.get() == worker; });
+    if (found != all_.end()) {
+        all_.erase(found);
+    }
+}
+
+size_t RequestWorkers::parkedCount() {
+    Locked locked(lock_);
+    return parked_.size();
+}
+
+size_t RequestWorkers::startedCount() {
+    Locked locked(lock_);
+    return started_;
+}
+
+}  // namespace zvp
