@@ -1,5 +1,6 @@
 #include "device/virtual_port.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,16 +36,25 @@ void WriteLittle32(uint8_t* at, uint32_t value) {
 
 }  // namespace
 
-MillisecondSleeper RealMillisecondSleeper() {
-    return [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+MicrosecondClock SteadyMicrosecondClock() {
+    const auto start = std::chrono::steady_clock::now();
+    return [start] {
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
+    };
 }
 
-VirtualPort::VirtualPort(const VirtualCameraOptions& options, MillisecondClock clock,
-                         MillisecondSleeper sleeper)
+MicrosecondSleeper RealMicrosecondSleeper() {
+    return [](uint64_t us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); };
+}
+
+VirtualPort::VirtualPort(const VirtualCameraOptions& options, MicrosecondClock clock,
+                         MicrosecondSleeper sleeper)
     : options_(options),
       clock_(std::move(clock)),
       sleeper_(std::move(sleeper)),
-      camera_(options.readyMs, clock_) {}
+      camera_(options.readyMs, [this] { return NowMs(); }) {}
 
 VirtualPort::~VirtualPort() {
     ReleaseHangs();
@@ -95,7 +105,7 @@ PortHandle VirtualPort::Open(const char* devicePath) {
         return nullptr;
     }
     std::lock_guard lock(mutex_);
-    if (!PublishedLocked(devicePath + prefixLength, clock_())) {
+    if (!PublishedLocked(devicePath + prefixLength, NowMs())) {
         return nullptr;
     }
     const uintptr_t handle = nextHandle_;
@@ -205,7 +215,7 @@ uint32_t VirtualPort::Vendor(const void* input, uint32_t inputSize, void* output
         std::lock_guard lock(mutex_);
         if (options_.vanishAt != 0 && number == options_.vanishAt) {
             unplugged_ = true;
-            unpluggedAtMs_ = clock_();
+            unpluggedAtMs_ = NowMs();
             ++generation_;
             return kErrorDeviceNotConnected;
         }
@@ -248,16 +258,25 @@ uint32_t VirtualPort::Read(const void* input, uint32_t inputSize, void* output, 
     return kIoSucceeded;
 }
 
-// A transfer takes as long as the bus needs for it; rendering counts against that.
-void VirtualPort::Pace(uint32_t bytes, uint64_t startedMs) {
+// A transfer ends when the bus has carried it after the previous one; the
+// picture's rendering counts against that time. Ends are absolute times, and
+// the host learnt of the previous end only when this port's sleep woke: that
+// lateness is not the host's, and rounding must not add up frame by frame.
+void VirtualPort::Pace(uint32_t bytes, uint64_t startedUs) {
     if (options_.busMBps == 0) {
         return;
     }
-    const uint64_t busMs = static_cast<uint64_t>(bytes) / (options_.busMBps * 1000ull);
-    const uint64_t spent = clock_() - startedMs;
-    if (busMs > spent) {
-        sleeper_(static_cast<uint32_t>(busMs - spent));
+    const uint64_t transferUs = bytes / options_.busMBps;  // 1 MB/s is a byte per microsecond
+    const uint64_t credit = std::min(lateWakeUs_.load(), kLateWakeCreditUs);
+    const uint64_t asked = startedUs > credit ? startedUs - credit : 0;
+    const uint64_t end = std::max(asked, busFreeAtUs_.load()) + transferUs;
+    busFreeAtUs_ = end;
+    uint64_t now = clock_();
+    if (end > now) {
+        sleeper_(end - now);
+        now = clock_();
     }
+    lateWakeUs_ = now > end ? now - end : 0;
 }
 
 std::unique_ptr<VirtualPort> VirtualPortFromEnvironment(const char* value, bool* useVirtual,

@@ -20,14 +20,23 @@
 
 namespace zvp {
 
-using MillisecondSleeper = std::function<void(uint32_t)>;
-MillisecondSleeper RealMillisecondSleeper();
+// Microseconds: a frame's bus time is not a whole number of milliseconds, and
+// rounding it on every transfer would change the rate the bus allows.
+using MicrosecondClock = std::function<uint64_t()>;
+using MicrosecondSleeper = std::function<void(uint64_t)>;
+MicrosecondClock SteadyMicrosecondClock();
+MicrosecondSleeper RealMicrosecondSleeper();
 
 class VirtualPort : public DriverPort {
 public:
+    // How much of the port's own late wake-up (the sleep's rounding, the
+    // scheduler) the next transfer makes up; the host's pauses between
+    // reads are never made up, and reads never outpace the bus.
+    static constexpr uint64_t kLateWakeCreditUs = 4000;
+
     explicit VirtualPort(const VirtualCameraOptions& options,
-                         MillisecondClock clock = SteadyMillisecondClock(),
-                         MillisecondSleeper sleeper = RealMillisecondSleeper());
+                         MicrosecondClock clock = SteadyMicrosecondClock(),
+                         MicrosecondSleeper sleeper = RealMicrosecondSleeper());
     // Lets every hung request return; one that is still waking up touches
     // only the shared hang state, never the port.
     ~VirtualPort() override;
@@ -58,11 +67,12 @@ private:
     uint32_t Read(const void* input, uint32_t inputSize, void* output, uint32_t outputSize,
                   uint32_t* bytesReturned);
     uint32_t Hang();
-    void Pace(uint32_t bytes, uint64_t startedMs);
+    void Pace(uint32_t bytes, uint64_t startedUs);
+    uint64_t NowMs() const { return clock_() / 1000; }
 
     const VirtualCameraOptions options_;
-    const MillisecondClock clock_;
-    const MillisecondSleeper sleeper_;
+    const MicrosecondClock clock_;
+    const MicrosecondSleeper sleeper_;
     VirtualCamera camera_;
 
     mutable std::mutex mutex_;
@@ -78,6 +88,10 @@ private:
     std::atomic<uint32_t> vendorRequests_{0};
     std::atomic<uint32_t> reads_{0};
     std::atomic<uint32_t> pipeInfoQueries_{0};
+    // When the bus has carried the last transfer, and how late the port's
+    // sleep woke after it (reads never overlap).
+    std::atomic<uint64_t> busFreeAtUs_{0};
+    std::atomic<uint64_t> lateWakeUs_{0};
     struct HangState {
         std::atomic<bool> released{false};
         std::atomic<uint32_t> hung{0};

@@ -8,15 +8,21 @@
 namespace zvp {
 namespace {
 
+// The port on a hand-moved clock; a sleep moves it by its length plus however
+// late the test lets it wake.
 struct PortFixture {
-    uint64_t now = 0;
-    std::vector<uint32_t> sleeps;
+    uint64_t nowUs = 0;
+    uint64_t wakeLateUs = 0;
+    std::vector<uint64_t> sleeps;
     VirtualPort port;
 
     explicit PortFixture(const std::string& text)
         : port(
-              Options(text), [this] { return now; },
-              [this](uint32_t ms) { sleeps.push_back(ms); }) {}
+              Options(text), [this] { return nowUs; },
+              [this](uint64_t us) {
+                  sleeps.push_back(us);
+                  nowUs += us + wakeLateUs;
+              }) {}
 
     static VirtualCameraOptions Options(const std::string& text) {
         VirtualCameraOptions options;
@@ -118,17 +124,61 @@ TEST(VirtualPort, ReadsAreTransfersOfTheFrameAndPacedLikeTheBus) {
     uint32_t returned = 0;
     EXPECT_EQ(f.ReadPipe(handle, &half, &returned), kIoSucceeded);
     EXPECT_EQ(returned, 1310720u);
-    EXPECT_EQ(f.sleeps, (std::vector<uint32_t>{32}));  // 1,310,720 bytes at 40 MB/s
+    EXPECT_EQ(f.sleeps, (std::vector<uint64_t>{32768}));  // 1,310,720 bytes at 40 MB/s
 
     PortFixture slow("usb1");  // 1 MB/s
     PortHandle slowHandle = slow.port.Open("\\\\.\\ZVP4170KRA-0");
     std::vector<uint8_t> strip(81920);
     EXPECT_EQ(slow.ReadPipe(slowHandle, &strip, &returned), kIoSucceeded);
-    EXPECT_EQ(slow.sleeps, (std::vector<uint32_t>{81}));
+    EXPECT_EQ(slow.sleeps, (std::vector<uint64_t>{81920}));
 
     const uint32_t wrongPipe = 0;
     EXPECT_EQ(f.port.Control(handle, kIoctlReadPipe, &wrongPipe, 4, half.data(), 100, &returned),
               87u);
+}
+
+// Each read ends when the bus has carried it after the previous one. A sleep
+// of the port's own that wakes late is made up by the next read, so timer
+// rounding does not slow the camera down; the host's own pauses between reads
+// are its own loss.
+TEST(VirtualPort, ReadsFollowTheBusScheduleWithoutDrift) {
+    constexpr uint64_t kHalfFrameUs = 16384;  // 655,360 bytes at 40 MB/s
+    const struct {
+        uint64_t hostGapUs;  // from the previous read's return to this read
+        uint64_t wakeLateUs;
+        uint64_t sleepUs;
+        const char* what;
+    } reads[] = {
+        {0, 2100, kHalfFrameUs, "the first transfer, woken 2.1 ms late"},
+        {0, 0, kHalfFrameUs - 2100, "the late wake-up is made up at once"},
+        {500, 3000, kHalfFrameUs, "the host's half millisecond is its own"},
+        {0, 9000, kHalfFrameUs - 3000, "the 3 ms late wake-up is made up"},
+        {0, 0, kHalfFrameUs - VirtualPort::kLateWakeCreditUs,
+         "a wake-up 9 ms late is made up by 4 ms only"},
+        {20000, 0, kHalfFrameUs, "after a pause nothing is banked"},
+    };
+    PortFixture f("usb2");
+    PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+    std::vector<uint8_t> frame(655360);
+    for (const auto& read : reads) {
+        f.sleeps.clear();
+        f.nowUs += read.hostGapUs;
+        f.wakeLateUs = read.wakeLateUs;
+        uint32_t returned = 0;
+        EXPECT_EQ(f.ReadPipe(handle, &frame, &returned), kIoSucceeded) << read.what;
+        EXPECT_EQ(f.sleeps, (std::vector<uint64_t>{read.sleepUs})) << read.what;
+    }
+
+    // Back to back with every wake-up 1.5 ms late, a hundred transfers still
+    // take a hundred bus times (and the last wake-up's lateness).
+    PortFixture steady("usb2");
+    PortHandle steadyHandle = steady.port.Open("\\\\.\\ZVP4170KRA-0");
+    steady.wakeLateUs = 1500;
+    for (int i = 0; i < 100; ++i) {
+        uint32_t returned = 0;
+        steady.ReadPipe(steadyHandle, &frame, &returned);
+    }
+    EXPECT_EQ(steady.nowUs, 100 * kHalfFrameUs + 1500);
 }
 
 TEST(VirtualPort, FailingAndHangingReads) {
@@ -160,7 +210,7 @@ TEST(VirtualPort, UnplugAndReplugUnderAnotherIndex) {
     EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorDeviceNotConnected);
     EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorDeviceNotConnected);
     EXPECT_EQ(f.port.Open("\\\\.\\ZVP4170KRA-5"), nullptr);  // still away
-    f.now = 100;
+    f.nowUs = 100000;
     EXPECT_EQ(f.port.Open("\\\\.\\ZVP4170KRA-0"), nullptr);
     PortHandle back = f.port.Open("\\\\.\\ZVP4170KRA-5");
     ASSERT_NE(back, nullptr);
