@@ -2,7 +2,8 @@
 // like USB 2.0 (40 MB/s), the real renderer drawing into a window, for each
 // view. Prints the pictures painted per second against what the bus can
 // carry, and the process's CPU time per picture with the camera's own share
-// (measured by reading alone) taken out. Not a test: speed is reported, never
+// (measured by reading alone) taken out, and the wall time of one read and of
+// one draw inside the pipeline. Not a test: speed is reported, never
 // asserted. Usage: live_speed_probe [seconds per view, default 20]
 #include <windows.h>
 
@@ -22,21 +23,50 @@ namespace {
 
 constexpr double kBusBytesPerSecond = 40.0 * 1000 * 1000;
 
+// Microseconds of wall time, summed across threads.
+class WallTotal {
+public:
+    void Add(const LARGE_INTEGER& from) {
+        LARGE_INTEGER to, frequency;
+        QueryPerformanceCounter(&to);
+        QueryPerformanceFrequency(&frequency);
+        microseconds += (to.QuadPart - from.QuadPart) * 1000000 / frequency.QuadPart;
+    }
+    std::atomic<int64_t> microseconds{0};
+};
+
 class ProbeServices : public VirtualCameraServices {
 public:
     ProbeServices(ViewerApp& app, zvp::CameraDevice& camera)
         : VirtualCameraServices(app, camera), app_(app) {}
+    int ReadPipe(uint32_t pipe, uint8_t* buffer, uint32_t size) override {
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        const int result = VirtualCameraServices::ReadPipe(pipe, buffer, size);
+        reading.Add(start);
+        ++readCount;
+        return result;
+    }
     void DrawUsb2(const BITMAPINFO& info, const BYTE* bits, int width, int height,
                   bool overlay) override {
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
         DrawPictureUsb2(app_, *this, info, bits, width, height, overlay);
+        drawing.Add(start);
         ++painted;
     }
     void DrawUsb1(const BITMAPINFO& info, const BYTE* bits, int width, int height,
                   bool overlay) override {
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
         DrawPictureUsb1(app_, *this, info, bits, width, height, overlay);
+        drawing.Add(start);
         ++painted;
     }
     std::atomic<uint32_t> painted{0};
+    std::atomic<uint32_t> readCount{0};
+    WallTotal reading;
+    WallTotal drawing;
 
 private:
     ViewerApp& app_;
@@ -127,8 +157,9 @@ int main(int argc, char** argv) {
                           {"Quarter", kViewQuarter},
                           {"Full", kViewFull},
                           {"Screen", kViewScreen}};
-    std::printf("%-8s %8s %9s %9s %7s %10s %12s %12s %10s\n", "view", "pictures", "per s",
-                "bus per s", "share", "camera/s", "cpu ms/pic", "camera ms", "own ms");
+    std::printf("%-8s %8s %9s %9s %7s %10s %12s %12s %10s %9s %9s\n", "view", "pictures", "per s",
+                "bus per s", "share", "camera/s", "cpu ms/pic", "camera ms", "own ms", "read ms",
+                "draw ms");
     for (const View& view : views) {
         const zvp::FramePlan plan = *zvp::PlanFrames(view.mode);
         Camera camera;
@@ -146,11 +177,19 @@ int main(int argc, char** argv) {
         ToggleLive(app, services);
         PumpFor(1000);  // settle
         const uint32_t paintedBefore = services.painted;
+        const uint32_t readsBefore = services.readCount;
+        const int64_t readingBefore = services.reading.microseconds;
+        const int64_t drawingBefore = services.drawing.microseconds;
         const double cpuBefore = ProcessCpuSeconds();
         const DWORD start = GetTickCount();
         PumpFor(static_cast<DWORD>(seconds) * 1000);
         const double elapsed = (GetTickCount() - start) / 1000.0;
         const uint32_t painted = services.painted - paintedBefore;
+        const uint32_t reads = services.readCount - readsBefore;
+        const double readMs =
+            reads ? (services.reading.microseconds - readingBefore) / 1000.0 / reads : 0;
+        const double drawMs =
+            painted ? (services.drawing.microseconds - drawingBefore) / 1000.0 / painted : 0;
         const double cpu = ProcessCpuSeconds() - cpuBefore;
         ToggleLive(app, services);
         services.WaitForStatusThreads();
@@ -160,10 +199,10 @@ int main(int argc, char** argv) {
         const double cpuPerPicture = painted ? cpu / painted * 1000 : 0;
         const CameraAlone alone = MeasureCameraAlone(plan, 30);
         const double cameraPerFrame = alone.cpuPerFrame * 1000;
-        std::printf("%-8s %8u %9.1f %9.1f %6.0f%% %10.1f %12.2f %12.2f %10.2f\n", view.name,
-                    painted, perSecond, busPerSecond, 100 * perSecond / busPerSecond,
+        std::printf("%-8s %8u %9.1f %9.1f %6.0f%% %10.1f %12.2f %12.2f %10.2f %9.2f %9.2f\n",
+                    view.name, painted, perSecond, busPerSecond, 100 * perSecond / busPerSecond,
                     alone.framesPerSecond, cpuPerPicture, cameraPerFrame,
-                    cpuPerPicture - cameraPerFrame);
+                    cpuPerPicture - cameraPerFrame, readMs, drawMs);
         std::fflush(stdout);
     }
     DestroyWindow(window);
