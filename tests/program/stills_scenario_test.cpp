@@ -1,7 +1,10 @@
 // Stills in the running viewer with the virtual camera: Quick Save by the
 // "Quick" button into a folder that takes the file, and into one that cannot
 // be written, where the failure is reported and the picture is kept for a
-// Save As.
+// Save As; the page setup's choices from one print to the next.
+#include <windows.h>
+
+#include <dlgs.h>
 #include <turbojpeg.h>
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 
 #include "tests/harness/bitmap_file.h"
 #include "tests/program/viewer_scenario.h"
+#include "tests/settings/file_printer.h"
 
 namespace zvp::harness {
 namespace {
@@ -129,6 +133,80 @@ TEST_F(StillsScenario, AnUnwritableQuickSaveFolderIsReportedAndThePictureIsKept)
     ASSERT_TRUE(Click(PanelControl(IDC_CP_CAPTURE)));
     EXPECT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true));
     EXPECT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
+    EXPECT_EQ(FindAnyMessageBox(viewer_.ProcessId()), nullptr);
+    EndThroughExit();
+}
+
+bool Checked(HWND button) {
+    return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// The printer chosen and the paper turned for one print are what the next
+// print starts with, in the same run of the viewer.
+class StillsPrintScenario : public StillsScenario {
+protected:
+    // Opens the page setup with "Print"; the dialog, or nullptr.
+    HWND OpenPageSetup() {
+        if (!WaitForEnabled(PanelControl(IDC_CP_PRINT), true) ||
+            !Click(PanelControl(IDC_CP_PRINT))) {
+            return nullptr;
+        }
+        return WaitForDialog(viewer_.ProcessId(), L"ZVP Print Page Setup");
+    }
+    // Answers the print dialog, choosing `printer` unless it is empty, and
+    // waits for the whole job in `port`.
+    bool PrintOn(const std::wstring& printer, const FilePrinter& port) {
+        const HWND print = WaitForDialog(viewer_.ProcessId(), kPrintDialogTitle);
+        if (print == nullptr) {
+            return false;
+        }
+        if (!printer.empty()) {
+            const HWND names = Control(print, cmb4);
+            if (::SendMessageW(names, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(printer.c_str())) == CB_ERR) {
+                return false;
+            }
+            ::SendMessageW(print, WM_COMMAND, MAKEWPARAM(cmb4, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(names));
+        }
+        return AnswerDialog(print, IDOK) &&
+               WaitFor([&] { return port.Output().find("%%EOF") != std::string::npos; });
+    }
+};
+
+TEST_F(StillsPrintScenario, ThePrinterAndPaperChosenForOnePrintStayForTheNext) {
+    const FilePrinter chosen(L"ZVP Test Chosen Printer");
+    const FilePrinter standard;  // made last: the default printer while they live
+    ASSERT_TRUE(chosen.ready()) << chosen.error();
+    ASSERT_TRUE(standard.ready()) << standard.error();
+    StartLive();
+    ASSERT_TRUE(Click(PanelControl(IDC_CP_CAPTURE)));
+
+    // First print: on the printer chosen in the print dialog.
+    HWND setup = OpenPageSetup();
+    ASSERT_NE(setup, nullptr) << DescribeWindows(viewer_.ProcessId());
+    ASSERT_TRUE(AnswerDialog(setup, IDOK));
+    ASSERT_TRUE(PrintOn(chosen.name(), chosen));
+    std::filesystem::remove(chosen.output());
+
+    // Second: the same printer without choosing it again, the paper turned.
+    setup = OpenPageSetup();
+    ASSERT_NE(setup, nullptr) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_FALSE(Checked(Control(setup, rad2)));
+    ASSERT_TRUE(Click(Control(setup, rad2)));
+    ASSERT_TRUE(WaitFor([&] { return Checked(Control(setup, rad2)); }));
+    Screenshot(L"page-setup-landscape");
+    ASSERT_TRUE(AnswerDialog(setup, IDOK));
+    ASSERT_TRUE(PrintOn({}, chosen));
+    EXPECT_NE(chosen.Output().find("%%Orientation: Landscape"), std::string::npos);
+    EXPECT_TRUE(standard.Output().empty()) << "printed on the default printer";
+
+    // Third: the page setup opens with the paper turned.
+    setup = OpenPageSetup();
+    ASSERT_NE(setup, nullptr) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_TRUE(Checked(Control(setup, rad2)));
+    ASSERT_TRUE(AnswerDialog(setup, IDCANCEL));
+    ASSERT_TRUE(WaitForEnabled(PanelControl(IDC_CP_PRINT), true));
     EXPECT_EQ(FindAnyMessageBox(viewer_.ProcessId()), nullptr);
     EndThroughExit();
 }

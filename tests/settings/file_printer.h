@@ -25,6 +25,7 @@ public:
     // False when the system refused to install it; the reason is in error().
     bool ready() const { return ready_; }
     const std::string& error() const { return error_; }
+    const std::wstring& name() const { return name_; }
     // Where the print jobs are written (each job replaces the last).
     const std::filesystem::path& output() const { return output_; }
     // The whole PostScript text of the last job ("" when there is none).

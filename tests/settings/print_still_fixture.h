@@ -37,7 +37,8 @@ struct PageChoice {
     int heightMm = 0;
     bool keepAspect = true;
     bool acceptSetup = true;
-    int copies = 1;  // 0 cancels the print dialog
+    int copies = 1;        // 0 cancels the print dialog
+    std::wstring printer;  // chosen in the print dialog; empty keeps its choice
 };
 
 struct PrintOutcome {
@@ -158,6 +159,15 @@ private:
         const HWND print = harness::WaitForDialog(self, harness::kPrintDialogTitle);
         if (print == nullptr) {
             return "no print dialog";
+        }
+        if (!choice.printer.empty()) {
+            const HWND names = ::GetDlgItem(print, cmb4);
+            if (::SendMessageW(names, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(choice.printer.c_str())) == CB_ERR) {
+                return "no such printer in the print dialog";
+            }
+            ::SendMessageW(print, WM_COMMAND, MAKEWPARAM(cmb4, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(names));
         }
         if (choice.copies > 0 &&
             !harness::SetControlText(print, edt3, std::to_wstring(choice.copies))) {

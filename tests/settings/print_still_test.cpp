@@ -63,6 +63,22 @@ TEST_F(PrintStillTest, ThePaperAndPositionChosenStayForTheNextPrint) {
     EXPECT_TRUE(messages_.Messages().empty());
 }
 
+// The printer chosen in the print dialog is the one the next print starts
+// with, rather than the system's default.
+TEST_F(PrintStillTest, ThePrinterChosenForOnePrintIsTheOneOfTheNext) {
+    const FilePrinter other(L"ZVP Test Other Printer");  // now the default
+    ASSERT_TRUE(other.ready()) << other.error();
+    ASSERT_EQ(Print({.printer = file_.name()}).result, 1);
+    EXPECT_EQ(Count("%%Page: 1"), 1u);
+    EXPECT_TRUE(other.Output().empty()) << "printed on the default printer";
+
+    std::filesystem::remove(file_.output());
+    ASSERT_EQ(Print({}).result, 1);
+    EXPECT_EQ(Count("%%Page: 1"), 1u);
+    EXPECT_TRUE(other.Output().empty()) << "printed on the default printer";
+    EXPECT_TRUE(messages_.Messages().empty());
+}
+
 // The printer kept from the last print has been removed since: the page setup
 // opens on the default printer instead of failing, and the job goes there.
 TEST_F(PrintStillTest, APrinterThatWentAwayGivesWayToTheDefault) {
