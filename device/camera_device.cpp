@@ -198,7 +198,7 @@ CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* i
     }
     HANDLE thread = worker->thread();
     const bool recorded = RecordWorker(slot, thread);
-    SetThreadPriority(thread, priority);
+    worker->SetPriority(priority);
     worker->Start(IssueRequest, &args);
 
     if (WaitForSingleObject(completion, watchdogMs_) != WAIT_OBJECT_0) {

@@ -22,6 +22,12 @@ private:
 
 }  // namespace
 
+void RequestWorkers::Worker::SetPriority(int priority) {
+    if (priority != priority_ && SetThreadPriority(thread_.get(), priority)) {
+        priority_ = priority;
+    }
+}
+
 void RequestWorkers::Worker::Start(Job job, void* context) {
     job_ = job;
     context_ = context;

@@ -22,6 +22,9 @@ public:
     class Worker {
     public:
         HANDLE thread() const { return thread_.get(); }
+        // Gives the thread the request's priority; a worker that already has
+        // it is not asked again (each change is a trip to the system).
+        void SetPriority(int priority);
         // Runs job(context) on this worker; the caller learns of its end
         // through whatever the job signals.
         void Start(Job job, void* context);
@@ -32,6 +35,7 @@ public:
 
         ui::ScopedHandle go_;  // auto-reset: one job (or the stop) is waiting
         ui::ScopedHandle thread_;
+        int priority_ = THREAD_PRIORITY_NORMAL;
         Job job_ = nullptr;
         void* context_ = nullptr;
         volatile LONG stop_ = 0;

@@ -239,6 +239,52 @@ TEST(CameraDeviceStream, HungReadEndsAfterTheWatchdogAndItsHandleIsAbandoned) {
     EXPECT_EQ(rig.device.workersStarted(), startedBefore + 1);
 }
 
+// The virtual camera, noting the priority of the thread each request runs on.
+class PriorityNotingPort : public DriverPort {
+public:
+    PriorityNotingPort() : camera_(Options()) {}
+    PortHandle Open(const char* path) override { return camera_.Open(path); }
+    void Close(PortHandle handle) override { camera_.Close(handle); }
+    uint32_t Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
+                     void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
+        priorities.push_back(GetThreadPriority(GetCurrentThread()));
+        return camera_.Control(handle, code, input, inputSize, output, outputSize, bytesReturned);
+    }
+    std::vector<int> priorities;  // requests never overlap in this test
+
+private:
+    static VirtualCameraOptions Options() {
+        VirtualCameraOptions options;
+        options.busMBps = 0;
+        return options;
+    }
+    VirtualPort camera_;
+};
+
+// Reads and vendor requests run at the highest priority, the reset and the
+// pipe query at the lowest, whichever parked worker carries them.
+TEST(CameraDeviceRequests, EachRequestRunsAtItsOwnPriority) {
+    auto owned = std::make_unique<PriorityNotingPort>();
+    PriorityNotingPort* port = owned.get();
+    CameraDevice device(std::move(owned), CameraDevice::kWatchdogMs);
+    device.FindDevice();
+    ASSERT_NE(device.OpenStream(), nullptr);
+    std::vector<uint8_t> buffer(655360);
+    uint8_t reply[4] = {};
+    EXPECT_EQ(device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
+    EXPECT_EQ(device.ResetPipe(kPicturePipe), 0);
+    EXPECT_EQ(device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
+    EXPECT_EQ(device.SendVendorRequest(kCameraRequest, 0x00610000, reply, 4), 0);
+    EXPECT_EQ(device.QueryUsbSpeed(), 1);
+    EXPECT_EQ(device.SendVendorRequest(kCameraRequest, 0x00610000, reply, 4), 0);
+    EXPECT_EQ(port->priorities,
+              (std::vector<int>{THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_LOWEST,
+                                THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_HIGHEST,
+                                THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_HIGHEST}));
+    EXPECT_EQ(device.workersStarted(), 1u);
+    device.CloseStream(true);
+}
+
 // A worker carries one request at a time and parks between requests: a run
 // of requests from one caller needs one thread, not one each.
 TEST(CameraDeviceStream, WorkersAreReusedBetweenRequests) {
