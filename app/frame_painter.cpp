@@ -14,32 +14,6 @@
 
 namespace {
 
-// The events and run flags that tell painter A from painter B.
-struct PainterRole {
-    int index;  // the value of lastPainter after this painter's picture
-    HANDLE ViewerApp::*ownToken;
-    HANDLE ViewerApp::*partnerToken;
-    HANDLE ViewerApp::*filled;
-    HANDLE ViewerApp::*free;
-    HANDLE ViewerApp::*finished;
-    Flag ViewerApp::*running;
-};
-
-constexpr PainterRole kPainterA{0,
-                                &ViewerApp::paintDoneA,
-                                &ViewerApp::paintDoneB,
-                                &ViewerApp::filledA,
-                                &ViewerApp::freeA,
-                                &ViewerApp::painterAFinished,
-                                &ViewerApp::painterARunning};
-constexpr PainterRole kPainterB{1,
-                                &ViewerApp::paintDoneB,
-                                &ViewerApp::paintDoneA,
-                                &ViewerApp::filledB,
-                                &ViewerApp::freeB,
-                                &ViewerApp::painterBFinished,
-                                &ViewerApp::painterBRunning};
-
 struct Picture {
     zvp::PictureHeader header{};
     BITMAPINFO info{};
@@ -97,15 +71,6 @@ void EndPainter(ViewerApp& app, const PainterRole& role, const Picture& picture)
         app.readerBRunning = 0;
         app.painterARunning = 0;
     }
-    Signal(app.*role.free);
-    Signal(app.*role.ownToken);
-    Signal(app.*role.finished);
-}
-
-void FailPainterAllocation(ViewerApp& app, const PainterRole& role) {
-    app.streamError = kStreamAllocFailed;
-    app.liveRunning = 0;
-    app.painterBRunning = 0;
     Signal(app.*role.free);
     Signal(app.*role.ownToken);
     Signal(app.*role.finished);

@@ -6,11 +6,11 @@
 #include "app/live_pipeline.h"
 #include "app/live_services.h"
 #include "app/viewer_app.h"
+#include "device/camera_commands.h"
 
 namespace {
 
 constexpr uint32_t kPicturePipe = 1;
-constexpr uint32_t kCommandFailed = 0xFFFFFFFFu;
 // A read that returns this had no handle or was cut off by the watchdog.
 constexpr int kReadAbandoned = -1;
 constexpr DWORD kSafeModePauseMs = 75;
@@ -21,7 +21,7 @@ bool RecoverFrameRead(LiveServices& services, uint32_t resolutionCommand, uint8_
                       uint32_t readBytes, int part, int failedResult) {
     // A timed-out read's worker was terminated while it used the handle.
     services.CloseStream(failedResult != kReadAbandoned);
-    if (services.SendCommand(resolutionCommand) == kCommandFailed) {
+    if (services.SendCommand(resolutionCommand) == zvp::kCommandFailed) {
         return false;
     }
     if (!services.OpenStream() || services.ResetPipe(kPicturePipe) != 0) {
@@ -46,6 +46,49 @@ bool ReadWholeFrame(LiveServices& services, const zvp::FramePlan& plan, uint8_t*
     return true;
 }
 
+namespace {
+
+// The events and run flag that tell reader A from reader B.
+struct ReaderRole {
+    HANDLE ViewerApp::*free;
+    HANDLE ViewerApp::*filled;
+    HANDLE ViewerApp::*ownToken;
+    HANDLE ViewerApp::*partnerToken;
+    Flag ViewerApp::*running;
+};
+
+constexpr ReaderRole kReaderA{&ViewerApp::freeA, &ViewerApp::filledA, &ViewerApp::readDoneA,
+                              &ViewerApp::readDoneB, &ViewerApp::liveRunning};
+constexpr ReaderRole kReaderB{&ViewerApp::freeB, &ViewerApp::filledB, &ViewerApp::readDoneB,
+                              &ViewerApp::readDoneA, &ViewerApp::readerBRunning};
+
+enum class Turn { Read, Stopped, Failed };
+
+// One turn of a reader on the data pipe: waits for its buffer and the
+// partner's token, reads a whole frame (with its recovery) and hands the
+// buffer to its painter and the token to its partner.
+Turn ReadTurn(ViewerApp& app, LiveServices& services, const ReaderRole& role,
+              const zvp::FramePlan& plan, uint8_t* buffer) {
+    WaitFor(app.*role.free);
+    WaitFor(app.*role.partnerToken);
+    if (!(app.*role.running) || app.controlError) {
+        return Turn::Stopped;
+    }
+    if (!ReadWholeFrame(services, plan, buffer)) {
+        app.streamError = kStreamReadFailedUsb2;
+        return Turn::Failed;
+    }
+    if (app.safeMode) {
+        Sleep(kSafeModePauseMs);
+    }
+    Signal(app.*role.filled);
+    Signal(app.*role.ownToken);
+    StartStatusThread(app, services);
+    return Turn::Read;
+}
+
+}  // namespace
+
 DWORD WINAPI FrameReaderA(void* raw) {
     OwnedLink owned(raw);
     const LiveLink& link = *owned.link;
@@ -66,18 +109,9 @@ DWORD WINAPI FrameReaderA(void* raw) {
         return 0;
     }
     const std::optional<zvp::FramePlan> plan = zvp::PlanFrames(app.viewMode);
-    BYTE* buffer = plan ? AllocateLockedBuffer(plan->frameBytes, nullptr) : nullptr;
+    BYTE* buffer = SetUpReaderABuffer(link, plan ? plan->frameBytes : 0,
+                                      plan ? plan->resolutionCommand : 0, true);
     if (buffer == nullptr) {
-        app.controlError = kControlReaderAlloc;
-        FailReaderASetUp(link, true);
-        return 0;
-    }
-    app.rawBufferA = buffer;
-    if (services.SendCommand(plan->resolutionCommand) == kCommandFailed) {
-        FreeLockedBuffer(buffer);
-        app.rawBufferA = nullptr;
-        app.controlError = kControlRequestFailed;
-        FailReaderASetUp(link, true);
         return 0;
     }
 
@@ -90,21 +124,9 @@ DWORD WINAPI FrameReaderA(void* raw) {
                 Signal(app.readerStarted);
                 announced = true;
             }
-            WaitFor(app.freeA);
-            WaitFor(app.readDoneB);
-            if (!app.liveRunning || app.controlError) {
+            if (ReadTurn(app, services, kReaderA, *plan, buffer) != Turn::Read) {
                 break;
             }
-            if (!ReadWholeFrame(services, *plan, buffer)) {
-                app.streamError = kStreamReadFailedUsb2;
-                break;
-            }
-            if (app.safeMode) {
-                Sleep(kSafeModePauseMs);
-            }
-            Signal(app.filledA);
-            Signal(app.readDoneA);
-            StartStatusThread(app, services);
         }
     }
     if ((app.streamError || app.controlError) && app.recordingOn) {
@@ -122,48 +144,19 @@ DWORD WINAPI FrameReaderB(void* raw) {
     const std::optional<zvp::FramePlan> plan = zvp::PlanFrames(app.viewMode);
     BYTE* buffer = plan ? AllocateLockedBuffer(plan->frameBytes, nullptr) : nullptr;
     if (buffer == nullptr) {
-        WaitFor(app.readDoneA);
-        app.liveRunning = 0;
-        app.painterBRunning = 0;
-        app.streamError = kStreamAllocFailed;
-        Signal(app.filledB);
-        Signal(app.readDoneB);
-        Signal(app.readerBFinished);
+        FailReaderBAllocation(app);
         return 0;
     }
     app.rawBufferB = buffer;
     Signal(app.freeB);
     bool withPainter = false;  // painter B has a filled buffer it has not freed yet
     while (app.readerBRunning) {
-        WaitFor(app.freeB);
-        withPainter = false;
-        WaitFor(app.readDoneA);
-        if (!app.readerBRunning || app.controlError) {
+        const Turn turn = ReadTurn(app, services, kReaderB, *plan, buffer);
+        withPainter = turn == Turn::Read;
+        if (turn != Turn::Read) {
             break;
         }
-        if (!ReadWholeFrame(services, *plan, buffer)) {
-            app.streamError = kStreamReadFailedUsb2;
-            break;
-        }
-        if (app.safeMode) {
-            Sleep(kSafeModePauseMs);
-        }
-        Signal(app.filledB);
-        withPainter = true;
-        Signal(app.readDoneB);
-        StartStatusThread(app, services);
     }
-    app.liveRunning = 0;
-    app.painterBRunning = 0;
-    Signal(app.filledB);
-    Signal(app.readDoneB);
-    if (withPainter) {
-        // Painter B may be converting the last frame: it frees the buffer
-        // when done, or at its own end if it stops without painting it.
-        WaitFor(app.freeB);
-    }
-    FreeLockedBuffer(buffer);
-    app.rawBufferB = nullptr;
-    Signal(app.readerBFinished);
+    EndReaderB(app, buffer, withPainter);
     return 0;
 }

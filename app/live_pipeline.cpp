@@ -5,6 +5,7 @@
 
 #include "app/live_services.h"
 #include "app/viewer_app.h"
+#include "device/camera_commands.h"
 
 namespace {
 
@@ -204,4 +205,75 @@ void FailReaderASetUp(const LiveLink& link, bool signalFirstFrame) {
     }
     Signal(app.readerFinished);
     Signal(app.readerStarted);
+}
+
+BYTE* SetUpReaderABuffer(const LiveLink& link, uint32_t bytes, uint32_t resolutionCommand,
+                         bool signalFirstFrame) {
+    ViewerApp& app = link.app;
+    BYTE* buffer = bytes != 0 ? AllocateLockedBuffer(bytes, nullptr) : nullptr;
+    if (buffer == nullptr) {
+        app.controlError = kControlReaderAlloc;
+        FailReaderASetUp(link, signalFirstFrame);
+        return nullptr;
+    }
+    app.rawBufferA = buffer;
+    if (link.services.SendCommand(resolutionCommand) == zvp::kCommandFailed) {
+        FreeLockedBuffer(buffer);
+        app.rawBufferA = nullptr;
+        app.controlError = kControlRequestFailed;
+        FailReaderASetUp(link, signalFirstFrame);
+        return nullptr;
+    }
+    return buffer;
+}
+
+void FailReaderBAllocation(ViewerApp& app) {
+    WaitFor(app.readDoneA);
+    app.liveRunning = 0;
+    app.painterBRunning = 0;
+    // Said like every other failed allocation, rather than ending live
+    // without a word.
+    app.streamError = kStreamAllocFailed;
+    Signal(app.filledB);
+    Signal(app.readDoneB);
+    Signal(app.readerBFinished);
+}
+
+void EndReaderB(ViewerApp& app, BYTE* buffer, bool withPainter) {
+    app.liveRunning = 0;
+    app.painterBRunning = 0;
+    Signal(app.filledB);
+    Signal(app.readDoneB);
+    if (withPainter) {
+        // Painter B may be converting the last frame: it frees the buffer
+        // when done, or at its own end if it stops without painting it.
+        WaitFor(app.freeB);
+    }
+    FreeLockedBuffer(buffer);
+    app.rawBufferB = nullptr;
+    Signal(app.readerBFinished);
+}
+
+const PainterRole kPainterA{0,
+                            &ViewerApp::paintDoneA,
+                            &ViewerApp::paintDoneB,
+                            &ViewerApp::filledA,
+                            &ViewerApp::freeA,
+                            &ViewerApp::painterAFinished,
+                            &ViewerApp::painterARunning};
+const PainterRole kPainterB{1,
+                            &ViewerApp::paintDoneB,
+                            &ViewerApp::paintDoneA,
+                            &ViewerApp::filledB,
+                            &ViewerApp::freeB,
+                            &ViewerApp::painterBFinished,
+                            &ViewerApp::painterBRunning};
+
+void FailPainterAllocation(ViewerApp& app, const PainterRole& role) {
+    app.streamError = kStreamAllocFailed;
+    app.liveRunning = 0;
+    app.painterBRunning = 0;
+    Signal(app.*role.free);
+    Signal(app.*role.ownToken);
+    Signal(app.*role.finished);
 }

@@ -114,3 +114,34 @@ void EndReaderA(const LiveLink& link, BYTE* buffer, bool announced, bool signalF
 // A set-up failure of reader A before its loop: the error is set, the events
 // the live toggle waits for are set; the toggle reports.
 void FailReaderASetUp(const LiveLink& link, bool signalFirstFrame);
+
+// Reader A's buffer of `bytes` (0: the view has no plan), published as
+// rawBufferA, and the view's resolution command sent (both speeds). Null when
+// either failed; the set-up failure has then been handled as above.
+BYTE* SetUpReaderABuffer(const LiveLink& link, uint32_t bytes, uint32_t resolutionCommand,
+                         bool signalFirstFrame);
+
+// Reader B's buffer could not be allocated (both speeds): after reader A's
+// first turn, live stops with streamError 66 and the partners are woken.
+void FailReaderBAllocation(ViewerApp& app);
+// How reader B ends (both speeds): stops live and painter B, wakes the
+// partners, waits for painter B to give back a buffer it still converts
+// (`withPainter`), then releases the buffer and says it has finished.
+void EndReaderB(ViewerApp& app, BYTE* buffer, bool withPainter);
+
+// The events and run flag that tell painter A from painter B (both speeds).
+struct PainterRole {
+    int index;  // the value of lastPainter after this painter's picture
+    HANDLE ViewerApp::*ownToken;
+    HANDLE ViewerApp::*partnerToken;
+    HANDLE ViewerApp::*filled;
+    HANDLE ViewerApp::*free;
+    HANDLE ViewerApp::*finished;
+    std::atomic<uint32_t> ViewerApp::*running;
+};
+extern const PainterRole kPainterA;
+extern const PainterRole kPainterB;
+
+// A painter's buffers could not be allocated (both speeds): live stops with
+// streamError 66 and the painter sets what its partners wait for.
+void FailPainterAllocation(ViewerApp& app, const PainterRole& role);

@@ -33,6 +33,42 @@ void PaintStrip(ViewerApp& app, LiveServices& services, const zvp::StripPlan& pl
                       static_cast<int>(plan.drawn.height), true);
 }
 
+// What a strip painter takes from its reader, besides the shared events.
+struct StripSource {
+    const PainterRole& role;
+    std::atomic<BYTE*> ViewerApp::*buffer;
+    std::atomic<uint32_t> LiveRun::*stripsRead;
+    std::atomic<uint32_t> LiveRun::*stripOf;
+    // The other reader's restart flag, which this painter's turn clears: it
+    // goes on with the strip number its own buffer already says.
+    Flag ViewerApp::*partnerResync;
+};
+
+const StripSource kStripSourceA{kPainterA, &ViewerApp::rawBufferA, &LiveRun::stripsReadA,
+                                &LiveRun::stripOfA, &ViewerApp::stripResyncB};
+const StripSource kStripSourceB{kPainterB, &ViewerApp::rawBufferB, &LiveRun::stripsReadB,
+                                &LiveRun::stripOfB, &ViewerApp::stripResyncA};
+
+// The painter's turns. A stop clears the run flag; a strip already read is
+// still painted, so the last frame is whole.
+void PaintStrips(ViewerApp& app, LiveServices& services, LiveRun& run, const StripSource& source,
+                 const zvp::StripPlan& plan, BYTE* converted) {
+    const PainterRole& role = source.role;
+    uint32_t painted = 0;
+    while (app.*role.running || run.*source.stripsRead != painted) {
+        WaitFor(app.*role.partnerToken);
+        WaitFor(app.*role.filled);
+        if (!(app.*role.running) && run.*source.stripsRead == painted) {
+            break;
+        }
+        ++painted;
+        app.*source.partnerResync = 0;
+        PaintStrip(app, services, plan, app.*source.buffer, run.*source.stripOf, converted);
+        Signal(app.*role.free);
+        Signal(app.*role.ownToken);
+    }
+}
+
 }  // namespace
 
 DWORD WINAPI StripPainterA(void* raw) {
@@ -58,33 +94,14 @@ DWORD WINAPI StripPainterA(void* raw) {
     if (!ready) {
         FreeLockedBuffer(converted);
         WaitFor(app.filledA);
-        app.streamError = kStreamAllocFailed;
-        app.liveRunning = 0;
-        app.painterBRunning = 0;
-        Signal(app.freeA);
-        Signal(app.paintDoneA);
-        Signal(app.painterAFinished);
+        FailPainterAllocation(app, kPainterA);
         return 0;
     }
     run.still = app.stillBits;
     ComputeLivePlacement(app);
     Signal(app.paintDoneB);
 
-    uint32_t painted = 0;
-    while (app.painterARunning || run.stripsReadA != painted) {
-        WaitFor(app.paintDoneB);
-        WaitFor(app.filledA);
-        if (!app.painterARunning && run.stripsReadA == painted) {
-            break;
-        }
-        ++painted;
-        // Reader B restarted the frame: painter A goes on with strip 2,
-        // which the strip number in the buffer already says.
-        app.stripResyncB = 0;
-        PaintStrip(app, services, *plan, app.rawBufferA, run.stripOfA, converted);
-        Signal(app.freeA);
-        Signal(app.paintDoneA);
-    }
+    PaintStrips(app, services, run, kStripSourceA, *plan, converted);
     FreeLockedBuffer(converted);
     app.liveRunning = 0;
     app.painterBRunning = 0;
@@ -104,29 +121,10 @@ DWORD WINAPI StripPainterB(void* raw) {
     BYTE* converted = plan ? AllocateLockedBuffer(plan->convertedStripBytes, nullptr) : nullptr;
     if (converted == nullptr) {
         WaitFor(app.filledB);
-        app.streamError = kStreamAllocFailed;
-        app.liveRunning = 0;
-        app.painterBRunning = 0;
-        Signal(app.freeB);
-        Signal(app.paintDoneB);
-        Signal(app.painterBFinished);
+        FailPainterAllocation(app, kPainterB);
         return 0;
     }
-    uint32_t painted = 0;
-    while (app.painterBRunning || run.stripsReadB != painted) {
-        WaitFor(app.paintDoneA);
-        WaitFor(app.filledB);
-        // A stop clears the run flag; a strip already read is still painted.
-        if (!app.painterBRunning && run.stripsReadB == painted) {
-            break;
-        }
-        ++painted;
-        // Reader A restarted the frame; painter B goes on with strip 1.
-        app.stripResyncA = 0;
-        PaintStrip(app, services, *plan, app.rawBufferB, run.stripOfB, converted);
-        Signal(app.freeB);
-        Signal(app.paintDoneB);
-    }
+    PaintStrips(app, services, run, kStripSourceB, *plan, converted);
     FreeLockedBuffer(converted);
     app.readerBRunning = 0;
     app.painterARunning = 0;

@@ -10,13 +10,13 @@
 #include "app/live_pipeline.h"
 #include "app/live_services.h"
 #include "app/viewer_app.h"
+#include "device/camera_commands.h"
 #include "imaging/dip_convert.h"
 #include "imaging/frame_convert.h"
 
 namespace {
 
 constexpr uint32_t kPicturePipe = 1;
-constexpr uint32_t kCommandFailed = 0xFFFFFFFFu;
 constexpr int kReadAbandoned = -1;
 
 std::optional<zvp::StripPlan> PlanOf(const ViewerApp& app) {
@@ -46,7 +46,8 @@ bool RecoverStripRead(const LiveLink& link, const zvp::StripPlan& plan, uint8_t*
                       int failedResult) {
     LiveServices& services = link.services;
     services.CloseStream(failedResult != kReadAbandoned);
-    if (services.SendCommand(plan.resolutionCommand) == kCommandFailed || !services.OpenStream()) {
+    if (services.SendCommand(plan.resolutionCommand) == zvp::kCommandFailed ||
+        !services.OpenStream()) {
         return false;
     }
     if (part == 2 && services.ReadPipe(kPicturePipe, buffer, plan.stripBytes) == 0) {
@@ -73,18 +74,9 @@ DWORD WINAPI StripReaderA(void* raw) {
     }
     app.fullInEffect = app.alwaysFull.load();
     const std::optional<zvp::StripPlan> plan = PlanOf(app);
-    BYTE* buffer = plan ? AllocateLockedBuffer(plan->stripBytes, nullptr) : nullptr;
+    BYTE* buffer = SetUpReaderABuffer(link, plan ? plan->stripBytes : 0,
+                                      plan ? plan->resolutionCommand : 0, false);
     if (buffer == nullptr) {
-        app.controlError = kControlReaderAlloc;
-        FailReaderASetUp(link, false);
-        return 0;
-    }
-    app.rawBufferA = buffer;
-    if (services.SendCommand(plan->resolutionCommand) == kCommandFailed) {
-        FreeLockedBuffer(buffer);
-        app.rawBufferA = nullptr;
-        app.controlError = kControlRequestFailed;
-        FailReaderASetUp(link, false);
         return 0;
     }
 
@@ -106,7 +98,7 @@ DWORD WINAPI StripReaderA(void* raw) {
                 strip = 2;  // reader B read strips 0 and 1 of a new frame
             }
             if (app.resendMode && strip == 0) {
-                if (services.SendCommand(plan->resolutionCommand) == kCommandFailed) {
+                if (services.SendCommand(plan->resolutionCommand) == zvp::kCommandFailed) {
                     app.controlError = kControlRequestFailed;
                 } else {
                     app.resendMode = 0;
@@ -149,15 +141,7 @@ DWORD WINAPI StripReaderB(void* raw) {
     const std::optional<zvp::StripPlan> plan = PlanOf(app);
     BYTE* buffer = plan ? AllocateLockedBuffer(plan->stripBytes, nullptr) : nullptr;
     if (buffer == nullptr) {
-        WaitFor(app.readDoneA);
-        app.liveRunning = 0;
-        app.painterBRunning = 0;
-        // Said like every other failed allocation, rather than ending live
-        // without a word.
-        app.streamError = kStreamAllocFailed;
-        Signal(app.filledB);
-        Signal(app.readDoneB);
-        Signal(app.readerBFinished);
+        FailReaderBAllocation(app);
         return 0;
     }
     app.rawBufferB = buffer;
@@ -192,17 +176,6 @@ DWORD WINAPI StripReaderB(void* raw) {
         StartStatusThread(app, services);
         pair = zvp::NextStripPair(pair, plan->stripsPerFrame);
     }
-    app.liveRunning = 0;
-    app.painterBRunning = 0;
-    Signal(app.filledB);
-    Signal(app.readDoneB);
-    if (withPainter) {
-        // Painter B may be converting the last frame: it frees the buffer
-        // when done, or at its own end if it stops without painting it.
-        WaitFor(app.freeB);
-    }
-    FreeLockedBuffer(buffer);
-    app.rawBufferB = nullptr;
-    Signal(app.readerBFinished);
+    EndReaderB(app, buffer, withPainter);
     return 0;
 }
