@@ -12,14 +12,12 @@
 
 #include "app/live_control.h"
 #include "app/live_services_win32.h"
+#include "app/process_objects.h"
 #include "app/viewer_app.h"
 #include "device/camera_device.h"
 #include "device/virtual_port.h"
+#include "imaging/image_processor.h"
 #include "ui/message_box.h"
-
-// From live_test_image_processor.cpp: the imaging and the device headers
-// both name a zvp::FrameGeometry, so one file cannot include both.
-const zvp::ImageProcessor& TestImageProcessor();
 
 namespace {
 
@@ -47,7 +45,7 @@ struct Rig {
         camera =
             std::make_unique<zvp::CameraDevice>(std::make_unique<zvp::VirtualPort>(parsed), 60000);
         EXPECT_EQ(camera->FindDeviceByBaseName("ZVP4170KRA"), 1);
-        services = std::make_unique<TestProgramServices>(app, *camera, TestImageProcessor());
+        services = std::make_unique<TestProgramServices>(app, *camera, TheImageProcessor());
         app.highSpeed = parsed.highSpeed ? 1 : 0;
         app.viewMode = kViewHalf;
         app.areaWidth = 640;
