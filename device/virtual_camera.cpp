@@ -400,8 +400,15 @@ uint32_t VirtualCamera::Read(uint8_t* out, uint32_t size) {
             scene = SceneLocked(Now());
             pictureSize = size_;
         }
-        frame_.resize(GeometryOf(pictureSize).bytes());
-        RenderFrame(scene, pictureSize, frame_.data());
+        const uint32_t bytes = GeometryOf(pictureSize).bytes();
+        if (page_.size() != bytes || pageSize_ != pictureSize || !SamePage(scene, pageScene_)) {
+            page_.resize(bytes);
+            RenderPage(scene, pictureSize, page_.data());
+            pageScene_ = scene;
+            pageSize_ = pictureSize;
+        }
+        frame_ = page_;
+        RenderMarkers(scene, pictureSize, frame_.data());
         cursor_ = 0;
     }
     const uint32_t delivered =

@@ -116,6 +116,10 @@ private:
     std::atomic<bool> restartFrame_{true};
     std::vector<uint8_t> frame_;
     uint32_t cursor_ = 0;
+    // The last page rendered, kept while only the markers move.
+    std::vector<uint8_t> page_;
+    FrameScene pageScene_;
+    PictureSize pageSize_ = PictureSize::Half;
 };
 
 }  // namespace zvp

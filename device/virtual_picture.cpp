@@ -243,8 +243,8 @@ void FillRegion(uint8_t* frame, int frameWidth, const Region& region, Ycc c) {
 
 // Resamples one view into a region of the frame. `pageScale` is page pixels per
 // output pixel before the zoom; the region is centred on the page's centre.
-void RenderView(const CameraView& view, uint8_t* frame, int frameWidth, const Region& region,
-                double pageScale) {
+void RenderViewPage(const CameraView& view, uint8_t* frame, int frameWidth, const Region& region,
+                    double pageScale) {
     if (!view.valid) {
         FillRegion(frame, frameWidth, region, {16, 128, 128});
         return;
@@ -292,10 +292,19 @@ void RenderView(const CameraView& view, uint8_t* frame, int frameWidth, const Re
             out[3] = tables.y[right];
         }
     }
+}
 
-    if (view.source != PictureSource::Internal) {
+// The moving marker of a view of the page, over what RenderViewPage drew.
+void RenderViewMarker(const CameraView& view, uint8_t* frame, int frameWidth, const Region& region,
+                      double pageScale) {
+    if (!view.valid || view.source != PictureSource::Internal) {
         return;
     }
+    const Tables tables = MakeTables(view);
+    const double scale = pageScale / ZoomMagnification(view.zoom);
+    const int* turn = kTurn[view.quarterTurns & 3];
+    const double centreX = region.x + region.width / 2.0;
+    const double centreY = region.y + region.height / 2.0;
     // The moving marker: a red square sliding back and forth along the page's
     // foot, so a live picture visibly lives. Drawn in output space by mapping its
     // page position back through the rotation (whose inverse is its transpose).
@@ -336,18 +345,23 @@ double ZoomMagnification(uint16_t zoom) {
     return 5.0 * (1.0 + (position - kZoomOpticalMax) / (kZoomMax - kZoomOpticalMax));
 }
 
-void RenderFrame(const FrameScene& scene, PictureSize size, uint8_t* frame) {
+namespace {
+
+using ViewRenderer = void (*)(const CameraView&, uint8_t*, int, const Region&, double);
+
+// Runs `render` for each view of the scene in its region of the frame.
+void ForEachView(const FrameScene& scene, PictureSize size, uint8_t* frame, ViewRenderer render) {
     const CameraFrameGeometry geometry = GeometryOf(size);
     const int width = static_cast<int>(geometry.width);
     const int height = static_cast<int>(geometry.height);
     const double pageScale = static_cast<double>(kPageWidth) / width;
     switch (scene.layout) {
         case FrameLayout::Single:
-            RenderView(scene.views[0], frame, width, {0, 0, width, height}, pageScale);
+            render(scene.views[0], frame, width, {0, 0, width, height}, pageScale);
             return;
         case FrameLayout::Split:
-            RenderView(scene.views[0], frame, width, {0, 0, width / 2, height}, pageScale);
-            RenderView(scene.views[1], frame, width, {width / 2, 0, width / 2, height}, pageScale);
+            render(scene.views[0], frame, width, {0, 0, width / 2, height}, pageScale);
+            render(scene.views[1], frame, width, {width / 2, 0, width / 2, height}, pageScale);
             return;
         case FrameLayout::Grid9: {
             // Cells are numbered as the viewer's grid digits: 1-3 across the top,
@@ -361,12 +375,45 @@ void RenderFrame(const FrameScene& scene, PictureSize size, uint8_t* frame) {
                 const int x1 = column == 2 ? width : ((column + 1) * width / 3) & ~1;
                 const int y0 = row * height / 3;
                 const int y1 = (row + 1) * height / 3;
-                RenderView(scene.views[view], frame, width, {x0, y0, x1 - x0, y1 - y0},
-                           pageScale * 3);
+                render(scene.views[view], frame, width, {x0, y0, x1 - x0, y1 - y0}, pageScale * 3);
             }
             return;
         }
     }
+}
+
+bool SameLook(const CameraView& a, const CameraView& b) {
+    return a.source == b.source && a.zoom == b.zoom && a.iris == b.iris &&
+           a.quarterTurns == b.quarterTurns && a.negative == b.negative && a.lamp == b.lamp &&
+           a.redGain == b.redGain && a.blueGain == b.blueGain && a.blur == b.blur &&
+           a.valid == b.valid;
+}
+
+}  // namespace
+
+void RenderFrame(const FrameScene& scene, PictureSize size, uint8_t* frame) {
+    RenderPage(scene, size, frame);
+    RenderMarkers(scene, size, frame);
+}
+
+void RenderPage(const FrameScene& scene, PictureSize size, uint8_t* frame) {
+    ForEachView(scene, size, frame, RenderViewPage);
+}
+
+void RenderMarkers(const FrameScene& scene, PictureSize size, uint8_t* frame) {
+    ForEachView(scene, size, frame, RenderViewMarker);
+}
+
+bool SamePage(const FrameScene& a, const FrameScene& b) {
+    if (a.layout != b.layout) {
+        return false;
+    }
+    for (int view = 0; view < 9; ++view) {
+        if (!SameLook(a.views[view], b.views[view])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace zvp

@@ -48,8 +48,15 @@ struct FrameScene {
         views[9];  // Single: [0]; Split: [0] left, [1] right; Grid9: [0] centre, [1..8] cells 1-8
 };
 
-// Renders one frame of the given size into `frame` (width * height * 2 bytes).
+// Renders one frame of the given size into `frame` (width * height * 2 bytes):
+// the page (RenderPage) and over it the moving markers (RenderMarkers). A
+// camera whose page has not changed renders it once and only moves the
+// markers frame by frame.
 void RenderFrame(const FrameScene& scene, PictureSize size, uint8_t* frame);
+void RenderPage(const FrameScene& scene, PictureSize size, uint8_t* frame);
+void RenderMarkers(const FrameScene& scene, PictureSize size, uint8_t* frame);
+// Whether two scenes differ only in the time of their markers.
+bool SamePage(const FrameScene& a, const FrameScene& b);
 
 // Magnification of a zoom position: optical up to 5x at kZoomOpticalMax,
 // digital beyond, up to 10x.

@@ -165,6 +165,33 @@ TEST_F(CameraPictureTest, FreezeHoldsThePicture) {
     EXPECT_NE(Grab().bytes, frozen.bytes);
 }
 
+// The camera renders its page once and moves only the markers while nothing
+// else changes: every frame must still be exactly the scene of its moment.
+TEST_F(CameraPictureTest, EveryFrameIsTheSceneAsItIsNow) {
+    const struct {
+        CameraFunction function;  // StopMotion: only time passes
+        uint16_t parameter;
+        const char* what;
+    } steps[] = {
+        {CameraFunction::StopMotion, 5, "the marker moves"},
+        {CameraFunction::StopMotion, 5, "and moves again"},
+        {CameraFunction::Negative, 0xA, "negative"},
+        {CameraFunction::ImageSave, 1, "a memory saved"},
+        {CameraFunction::ImageDivide, 1, "divided with the memory"},
+        {CameraFunction::StopMotion, 5, "the live half's marker moves"},
+        {CameraFunction::ImageDivide, 9, "the grid"},
+        {CameraFunction::Negative, 0x5, "positive again in the grid"},
+    };
+    std::vector<uint8_t> expected(buffer.size());
+    for (const auto& step : steps) {
+        now += 250;
+        Send(step.function, step.parameter);
+        const Frame grabbed = Grab();
+        RenderFrame(camera.CurrentScene(), PictureSize::Half, expected.data());
+        EXPECT_TRUE(grabbed.bytes == expected) << step.what;
+    }
+}
+
 TEST_F(CameraPictureTest, MemoriesKeepWhatWasSavedAndDivideShowsThem) {
     Send(CameraFunction::ImageSave, 1);
     const Frame saved = Grab();
