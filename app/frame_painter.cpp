@@ -4,6 +4,7 @@
 // through the image-processing mode, hands the picture to the recorder and
 // draws it with the overlays. The painter that drew last leaves its picture
 // as the still.
+#include <mutex>
 #include <optional>
 
 #include "app/live_pipeline.h"
@@ -55,12 +56,20 @@ bool PaintFrame(ViewerApp& app, LiveServices& services, const Picture& picture, 
     return true;
 }
 
-// The end common to both painters: the still if this painter drew last, the
-// picture released, and the partners told.
-void EndPainter(ViewerApp& app, const PainterRole& role, const Picture& picture) {
-    if (app.lastPainter == role.index) {
-        MakeStill(app, picture.header, picture.bits, picture.header.biWidth,
-                  picture.header.biHeight);
+// The end common to both painters: the still if this painter's picture is
+// the newest drawn, the picture released, and the partners told. A painter
+// can leave while its partner still draws the next picture (the stop clears
+// its run flag between two turns), so both may end at once: the still is
+// made under the run's lock, and only from a picture newer than its own.
+void EndPainter(ViewerApp& app, LiveRun& run, const PainterRole& role, const Picture& picture,
+                uint32_t pictureNumber) {
+    if (pictureNumber != 0) {
+        std::lock_guard lock(run.stillLock);
+        if (pictureNumber > run.stillPicture &&
+            MakeStill(app, picture.header, picture.bits, picture.header.biWidth,
+                      picture.header.biHeight)) {
+            run.stillPicture = pictureNumber;
+        }
     }
     WithdrawRecordFrame(app, picture.bits);
     FreeLockedBuffer(picture.bits);
@@ -76,9 +85,12 @@ void EndPainter(ViewerApp& app, const PainterRole& role, const Picture& picture)
     Signal(app.*role.finished);
 }
 
-void PaintLoop(ViewerApp& app, LiveServices& services, const PainterRole& role,
-               const Picture& picture, const BYTE* frame) {
+// The painter's turns; returns the number of the last picture it drew (its
+// place among all pictures of the run), 0 when it drew none.
+uint32_t PaintLoop(ViewerApp& app, LiveServices& services, LiveRun& run, const PainterRole& role,
+                   const Picture& picture, const BYTE* frame) {
     bool first = true;
+    uint32_t pictureNumber = 0;
     while (app.*role.running) {
         WaitFor(app.*role.partnerToken);
         WaitFor(app.*role.filled);
@@ -92,10 +104,13 @@ void PaintLoop(ViewerApp& app, LiveServices& services, const PainterRole& role,
             Signal(app.firstFrameShown);
         }
         first = false;
+        // Counted while this painter holds the token: numbers follow the draws.
+        pictureNumber = run.picturesPainted.fetch_add(1) + 1;
         app.lastPainter = role.index;
         Signal(app.*role.free);
         Signal(app.*role.ownToken);
     }
+    return pictureNumber;
 }
 
 }  // namespace
@@ -114,8 +129,9 @@ DWORD WINAPI FramePainterA(void* raw) {
     }
     ComputeLivePlacement(app);
     Signal(app.paintDoneB);  // painter A paints first
-    PaintLoop(app, services, kPainterA, picture, frame);
-    EndPainter(app, kPainterA, picture);
+    LiveRun& run = *owned.link->run;
+    const uint32_t last = PaintLoop(app, services, run, kPainterA, picture, frame);
+    EndPainter(app, run, kPainterA, picture, last);
     return 0;
 }
 
@@ -138,7 +154,8 @@ DWORD WINAPI FramePainterB(void* raw) {
     const BYTE* frame = app.rawBufferB;
     Signal(app.paintDoneA);
     Signal(app.filledB);
-    PaintLoop(app, services, kPainterB, picture, frame);
-    EndPainter(app, kPainterB, picture);
+    LiveRun& run = *owned.link->run;
+    const uint32_t last = PaintLoop(app, services, run, kPainterB, picture, frame);
+    EndPainter(app, run, kPainterB, picture, last);
     return 0;
 }

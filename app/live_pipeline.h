@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "app/live_pipeline_plan.h"
 #include "imaging/picture_header.h"
@@ -40,6 +41,12 @@ struct LiveRun {
     std::atomic<bool> readerBResynced{false};
     // USB 1.1: the still the strips are assembled in, once painter A made it.
     std::atomic<BYTE*> still{nullptr};
+    // USB 2.0: pictures drawn so far (counted under the painters' token), and
+    // the number of the one the still was made from, under stillLock: the two
+    // painters can end at the same time, and the newest picture must win.
+    std::atomic<uint32_t> picturesPainted{0};
+    std::mutex stillLock;
+    uint32_t stillPicture = 0;
 };
 
 // What a pipeline thread is started with.
