@@ -1,20 +1,10 @@
 #include "device/virtual_camera.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 namespace zvp {
-
-MillisecondClock SteadyMillisecondClock() {
-    const auto start = std::chrono::steady_clock::now();
-    return [start] {
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - start)
-                                         .count());
-    };
-}
 
 VirtualCamera::VirtualCamera(uint32_t readyMs, MillisecondClock clock)
     : clock_(std::move(clock)), readyAtMs_(clock_() + readyMs) {

@@ -19,8 +19,6 @@
 namespace zvp {
 
 using MillisecondClock = std::function<uint64_t()>;
-// A clock that counts real milliseconds from its creation.
-MillisecondClock SteadyMillisecondClock();
 
 class VirtualCamera {
 public:
