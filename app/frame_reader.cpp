@@ -83,7 +83,7 @@ Turn ReadTurn(ViewerApp& app, LiveServices& services, const ReaderRole& role,
     }
     Signal(app.*role.filled);
     Signal(app.*role.ownToken);
-    StartStatusThread(app, services);
+    StartStatusThread(services);
     return Turn::Read;
 }
 

@@ -9,12 +9,19 @@
 
 namespace {
 
-DWORD WINAPI StatusThread(void* raw) {
-    OwnedLink owned(raw);
-    LiveServices& services = owned.link->services;
+struct StatusJob {
+    LiveServices& services;
+    zvp::RequestWorkers::Worker* worker;
+};
+
+void RunStatusExchange(void* raw) {
+    const std::unique_ptr<StatusJob> job(static_cast<StatusJob*>(raw));
+    LiveServices& services = job->services;
     services.ExchangeStatus();
+    // Parked before the count drops: whoever waits for the count to reach
+    // zero may then end the services, and with them their parked threads.
+    services.statusWorkers.Release(job->worker);
     services.statusThreadsRunning.fetch_sub(1);
-    return 0;
 }
 
 }  // namespace
@@ -41,12 +48,16 @@ bool StartLiveThread(LiveThreadProc proc, const LiveLink& link, int priority) {
     return true;
 }
 
-void StartStatusThread(ViewerApp& app, LiveServices& services) {
+void StartStatusThread(LiveServices& services) {
     services.statusThreadsRunning.fetch_add(1);
-    if (!StartLiveThread(StatusThread, LiveLink{app, services, nullptr}, THREAD_PRIORITY_NORMAL)) {
+    zvp::RequestWorkers::Worker* worker = services.statusWorkers.Acquire();
+    if (worker == nullptr) {
         // One exchange fewer; the next read starts the next one.
         services.statusThreadsRunning.fetch_sub(1);
+        return;
     }
+    worker->SetPriority(THREAD_PRIORITY_NORMAL);
+    worker->Start(RunStatusExchange, new StatusJob{services, worker});
 }
 
 void Signal(HANDLE event) {

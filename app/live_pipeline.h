@@ -53,7 +53,7 @@ struct LiveRun {
 struct LiveLink {
     ViewerApp& app;
     LiveServices& services;
-    std::shared_ptr<LiveRun> run;  // null for the status threads
+    std::shared_ptr<LiveRun> run;
 };
 
 using LiveThreadProc = DWORD(WINAPI*)(void* link);
@@ -73,8 +73,11 @@ struct OwnedLink {
     LiveLink* link;
 };
 
-// Starts one status exchange on a thread of its own (normal priority).
-void StartStatusThread(ViewerApp& app, LiveServices& services);
+// Starts one status exchange on a thread other than the reader's, at normal
+// priority: a parked one, or a new one when all are busy. A thread started
+// afresh for every read costs about a millisecond under Wine, several
+// percent of the frames the bus allows.
+void StartStatusThread(LiveServices& services);
 
 void Signal(HANDLE event);
 void WaitFor(HANDLE event);

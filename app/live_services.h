@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "device/request_workers.h"
 #include "ui/coded_message.h"
 
 class ViewerApp;
@@ -56,6 +57,8 @@ public:
     virtual void ShowLiveState(bool live) = 0;
     virtual void ScreenSaverOff() = 0;
 
-    // Status threads still running; their services must outlive them.
+    // Status exchanges still running; their services must outlive them.
     std::atomic<int> statusThreadsRunning{0};
+    // The threads the status exchanges run on, parked between exchanges.
+    zvp::RequestWorkers statusWorkers;
 };

@@ -123,7 +123,7 @@ DWORD WINAPI StripReaderA(void* raw) {
             run.stripsReadA.fetch_add(1);
             Signal(app.filledA);
             Signal(app.readDoneA);
-            StartStatusThread(app, services);
+            StartStatusThread(services);
             strip = zvp::NextStripPair(strip, plan->stripsPerFrame);
         }
     }
@@ -173,7 +173,7 @@ DWORD WINAPI StripReaderB(void* raw) {
         Signal(app.filledB);
         withPainter = true;
         Signal(app.readDoneB);
-        StartStatusThread(app, services);
+        StartStatusThread(services);
         pair = zvp::NextStripPair(pair, plan->stripsPerFrame);
     }
     EndReaderB(app, buffer, withPainter);
