@@ -13,7 +13,8 @@
 struct RecordingToggleParts {
     // Starts the recorder thread; false when it could not be started.
     std::function<bool(ViewerApp&)> startRecorder;
-    // Asks the recorder to finish and waits, bounded, for the file to close.
+    // Asks the recorder to finish and waits for it to end: bounded while it is
+    // in the library, as long as the user reads its message once it has failed.
     std::function<void(ViewerApp&)> stopRecorder;
     // The recorder's side of an ended recording, run on the recorder thread:
     // recording off, its timers and thread handle let go, and the Video Panel

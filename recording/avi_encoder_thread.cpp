@@ -322,9 +322,10 @@ void EndRecordingAfterFailure(ViewerApp& app) {
     if (app.pacingTimer) {
         app.pacingTimer->Kill();
     }
-    if (app.recorderThread != nullptr) {
-        CloseHandle(app.recorderThread);
-        app.recorderThread = nullptr;
+    // A stop running at the same time may be waiting on the handle; whichever
+    // of the two takes it closes it.
+    if (HANDLE thread = InterlockedExchangePointer(&app.recorderThread, nullptr)) {
+        CloseHandle(thread);
     }
     PostMessageW(app.recordWindow, kRecordingEndedMessage, 0, 0);
 }
@@ -356,6 +357,9 @@ DWORD RunAviEncoder(ViewerApp& app, const RecorderEnvironment& environment) {
     if (failed == RecorderStep::kNone) {
         SetEvent(app.finishedEvent);
         return 0;
+    }
+    if (environment.leftTheLibrary) {
+        environment.leftTheLibrary();
     }
     if (const zvp::ui::CodedMessage* message = RecorderMessage(failed)) {
         zvp::ui::ShowCodedMessage(app.mainWindow, *message);

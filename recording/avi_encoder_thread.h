@@ -25,6 +25,10 @@ struct RecorderEnvironment {
     zvp::recording::ConvertOptions convertOptions;
     // A step to fail as if its call had failed.
     RecorderStep failAt = RecorderStep::kNone;
+    // Told on the recorder thread once a failed recording has freed its
+    // objects and closed its file: from then on the recorder only shows its
+    // message and ends, however long the user takes to read it.
+    std::function<void()> leftTheLibrary;
 };
 
 // The program's environment: recording ended through the operation the
@@ -38,7 +42,7 @@ inline constexpr UINT kRecordingEndedMessage = WM_APP + 48;
 
 // What a recording ended by failure needs when no operation is installed:
 // recording off, the panel's timers 1 and 2 and the pacing event killed, the
-// thread handle closed, and the panel told.
+// thread handle closed unless a stop has already taken it, and the panel told.
 void EndRecordingAfterFailure(ViewerApp& app);
 
 // Runs one recording for app; returns 0.

@@ -1,14 +1,59 @@
 #include "recording/recorder_control.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 #include "app/viewer_app.h"
-#include "recording/avi_encoder_thread.h"
 #include "recording/pacing_timer.h"
 
 namespace {
 
-// The recorder on the application object it was started for.
-DWORD WINAPI RecorderThread(LPVOID app) {
-    return RunAviEncoder(*static_cast<ViewerApp*>(app), ProgramRecorderEnvironment());
+// What one recorder thread runs on; the thread owns it.
+struct RecorderRun {
+    ViewerApp& app;
+    RecorderEnvironment environment;
+};
+
+DWORD WINAPI RecorderThread(LPVOID parameter) {
+    const std::unique_ptr<RecorderRun> run(static_cast<RecorderRun*>(parameter));
+    return RunAviEncoder(run->app, run->environment);
+}
+
+// Set by the recorder once a failed recording has closed its file; the one
+// recorder of the program at a time.
+std::atomic<bool> recorderLeftTheLibrary{false};
+
+// How often a waiting stop looks for messages sent to its windows even when
+// none woke it, so that the system never takes the screen for hung.
+constexpr DWORD kStopPollMs = 500;
+
+// Waits for the recorder to end, normally or by failure. Meanwhile the
+// messages other threads send to this thread's windows are handled (and only
+// those: no input, timer or posted message runs in the middle of a stop): the
+// recorder's failure box, owned by the main window, and its turning the main
+// window back to not-recording both wait for them. A recorder still in the
+// library after the limit is given up on; one that has left it only waits
+// for the user to read its message. False when it is to be given up on.
+bool WaitForRecorder(HANDLE finished, HANDLE thread) {
+    const HANDLE ends[] = {finished, thread};
+    const DWORD count = thread != nullptr ? 2 : 1;
+    const DWORD started = GetTickCount();
+    for (;;) {
+        const DWORD waited = GetTickCount() - started;
+        const bool limitless = recorderLeftTheLibrary;
+        if (!limitless && waited >= kRecorderStopWaitMs) {
+            return false;
+        }
+        const DWORD slice =
+            limitless ? kStopPollMs : std::min(kStopPollMs, kRecorderStopWaitMs - waited);
+        const DWORD result = MsgWaitForMultipleObjects(count, ends, FALSE, slice, QS_SENDMESSAGE);
+        if (result < WAIT_OBJECT_0 + count) {
+            return true;
+        }
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 void CloseAndClear(HANDLE& handle) {
@@ -21,6 +66,10 @@ void CloseAndClear(HANDLE& handle) {
 }  // namespace
 
 bool StartRecorder(ViewerApp& app) {
+    return StartRecorderWith(app, ProgramRecorderEnvironment());
+}
+
+bool StartRecorderWith(ViewerApp& app, RecorderEnvironment environment) {
     {
         CriticalSectionLock lock(app.frameLock);
         app.recordFrame = nullptr;
@@ -33,11 +82,21 @@ bool StartRecorder(ViewerApp& app) {
         return false;
     }
     app.recordingOn = 1;
-    app.recorderThread = CreateThread(nullptr, 0, RecorderThread, &app, CREATE_SUSPENDED, nullptr);
+    recorderLeftTheLibrary = false;
+    environment.leftTheLibrary = [previous = std::move(environment.leftTheLibrary)] {
+        recorderLeftTheLibrary = true;
+        if (previous) {
+            previous();
+        }
+    };
+    auto run = std::make_unique<RecorderRun>(RecorderRun{app, std::move(environment)});
+    app.recorderThread =
+        CreateThread(nullptr, 0, RecorderThread, run.get(), CREATE_SUSPENDED, nullptr);
     if (app.recorderThread == nullptr) {
         app.recordingOn = 0;
         return false;
     }
+    run.release();  // the thread's now
     SetThreadPriority(app.recorderThread, THREAD_PRIORITY_HIGHEST);
     ResumeThread(app.recorderThread);
     return true;
@@ -51,10 +110,16 @@ void StopRecorder(ViewerApp& app) {
         app.pacingTimer->Kill();
     }
     SetEvent(app.frameEvent);
-    if (WaitForSingleObject(app.finishedEvent, kRecorderStopWaitMs) != WAIT_OBJECT_0 &&
-        app.recorderThread != nullptr) {
-        // Stuck in the library for longer than any write takes: give up on it.
-        TerminateThread(app.recorderThread, 1);
+    // Taken from the recorder, which closes it itself when it ends by failure
+    // and finds it still there. Not there: the recorder has already closed
+    // its file and is ending.
+    HANDLE thread = InterlockedExchangePointer(&app.recorderThread, nullptr);
+    if (thread == nullptr) {
+        return;
     }
-    CloseAndClear(app.recorderThread);
+    if (!WaitForRecorder(app.finishedEvent, thread)) {
+        // Stuck in the library for longer than any write takes: give up on it.
+        TerminateThread(thread, 1);
+    }
+    CloseHandle(thread);
 }

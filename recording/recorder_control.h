@@ -1,11 +1,14 @@
 // Starting and stopping the recorder thread: the recorder's half of the
 // application's recording toggle. Starting creates the two events afresh and
-// runs the recorder at the highest priority; stopping asks it to finish,
-// waits up to five seconds for the file to be closed and ends a recorder
-// stuck in the library after that.
+// runs the recorder at the highest priority; stopping asks it to finish and
+// waits for it to end: up to five seconds for the file to be closed, after
+// which a recorder stuck in the library is ended, and for as long as the user
+// takes to read the message of a recorder that has failed while finishing.
 #pragma once
 
 #include <windows.h>
+
+#include "recording/avi_encoder_thread.h"
 
 class ViewerApp;
 
@@ -13,4 +16,6 @@ inline constexpr DWORD kRecorderStopWaitMs = 5000;
 
 // False when the events or the thread could not be made (recording stays off).
 bool StartRecorder(ViewerApp& app);
+// The same with a recorder environment of the caller's (tests make steps fail).
+bool StartRecorderWith(ViewerApp& app, RecorderEnvironment environment);
 void StopRecorder(ViewerApp& app);

@@ -437,3 +437,96 @@ TEST(RecorderControl, StartsTheRecorderAndStopsItWithTheFileClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks OK on the first visible message box with the caption, if one shows
+// within the time given; says whether one did.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer(const wchar_t* caption, DWORD timeoutMs)
+        : thread_([this, caption, timeoutMs] {
+              const DWORD started = GetTickCount();
+              while (GetTickCount() - started < timeoutMs && !stop_) {
+                  HWND box = FindWindowW(L"#32770", caption);
+                  if (box != nullptr && IsWindowVisible(box)) {
+                      seen_ = true;
+                      PostMessageW(box, WM_COMMAND, IDOK, 0);
+                      return;
+                  }
+                  Sleep(20);
+              }
+          }) {}
+    ~MessageBoxAnswerer() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool Seen() const { return seen_; }
+
+private:
+    std::atomic<bool> seen_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The recorder fails while the user-interface thread stops it: its message,
+// owned by the main window, must reach the user while the stop waits, and
+// the recorder, which has left the library, must end by itself rather than
+// be taken for stuck and killed.
+TEST(RecorderControl, AFailureWhileStoppingIsShownAndTheRecorderEndsByItself) {
+    struct Case {
+        RecorderStep step;
+        const wchar_t* caption;
+    };
+    const Case cases[] = {
+        {RecorderStep::kDeliverEndOfStream, L"Error (AVI00029)"},
+        {RecorderStep::kStopConvert, L"Error (AVI00030)"},
+    };
+    const std::vector<std::uint8_t> picture = MakeTestPicture(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        const fs::path file = fs::temp_directory_path() / "zvp_recorder_stop_failure.avi";
+        ViewerApp app;
+        app.compressionCode = zvp::recording::kNoCompression;
+        app.outputFileName = SysAllocString(file.wstring().c_str());
+        app.mainWindow = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                       200, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(app.mainWindow, nullptr);
+        RecorderEnvironment environment = ProgramRecorderEnvironment();
+        environment.failAt = c.step;
+        ASSERT_TRUE(StartRecorderWith(app, environment));
+        HANDLE recorder = nullptr;
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), app.recorderThread, GetCurrentProcess(),
+                                    &recorder, SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0));
+        {
+            CriticalSectionLock lock(app.frameLock);
+            app.recordFrame = const_cast<std::uint8_t*>(picture.data());
+        }
+        Sleep(500);
+        bool seen = false;
+        {
+            // Longer than the stop's limit, so that a box shown only after a
+            // kill would still be seen and the test would not hang.
+            MessageBoxAnswerer answerer(c.caption, 2 * kRecorderStopWaitMs);
+            StopRecorder(app);
+            seen = answerer.Seen();
+        }
+        DWORD exitCode = STILL_ACTIVE;
+        EXPECT_EQ(WaitForSingleObject(recorder, 0), DWORD(WAIT_OBJECT_0));
+        GetExitCodeThread(recorder, &exitCode);
+        CloseHandle(recorder);
+        DestroyWindow(app.mainWindow);
+
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(exitCode, 0u) << "the recorder was killed";
+        EXPECT_EQ(app.recordingOn, 0u);
+        EXPECT_EQ(app.recorderThread, nullptr);
+        // Everything delivered before the failure stays playable.
+        const AviSummary summary = ReadAviSummary(file);
+        ASSERT_TRUE(summary.valid);
+        EXPECT_GE(summary.videoChunks, 1u);
+        fs::remove(file);
+    }
+}
+
+}  // namespace
