@@ -116,9 +116,11 @@ TEST_P(Usb2Views, PicturesArriveInOrderAndTheLastBecomesTheStill) {
     EXPECT_EQ(p.fake->liveStates, (std::vector<bool>{true, false}));
     EXPECT_EQ(p.fake->fullCaptures.load(), 0u);
     EXPECT_TRUE(p.fake->reportedStreamErrors.empty());
-    // One status exchange follows every frame read.
+    // One status exchange follows every frame read, on threads that park
+    // between exchanges rather than one started for each.
     p.fake->WaitForStatusThreads();
     EXPECT_EQ(p.fake->exchanges.load() * chunks, p.fake->reads.load());
+    EXPECT_LT(p.fake->statusWorkers.startedCount(), p.fake->exchanges.load());
 }
 
 INSTANTIATE_TEST_SUITE_P(Live, Usb2Views, testing::ValuesIn(kViews),
