@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -527,6 +528,36 @@ TEST(RecorderControl, AFailureWhileStoppingIsShownAndTheRecorderEndsByItself) {
         EXPECT_GE(summary.videoChunks, 1u);
         fs::remove(file);
     }
+}
+
+// A recorder that never comes back to finish (here held on the picture's
+// lock, as it could be held inside a library call) is still given up on
+// after the limit, and the stop returns.
+TEST(RecorderControl, ARecorderStuckPastTheLimitIsEnded) {
+    const fs::path file = fs::temp_directory_path() / "zvp_recorder_stuck.avi";
+    ViewerApp app;
+    app.compressionCode = zvp::recording::kNoCompression;
+    app.outputFileName = SysAllocString(file.wstring().c_str());
+    ASSERT_TRUE(StartRecorder(app));
+    HANDLE recorder = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), app.recorderThread, GetCurrentProcess(),
+                                &recorder, SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0));
+    Sleep(300);
+    DWORD exitCode = STILL_ACTIVE;
+    {
+        CriticalSectionLock lock(app.frameLock);
+        Sleep(200);  // the recorder's next tick now waits on the lock
+        StopRecorder(app);
+        EXPECT_EQ(WaitForSingleObject(recorder, 1000), DWORD(WAIT_OBJECT_0));
+        GetExitCodeThread(recorder, &exitCode);
+    }
+    CloseHandle(recorder);
+    EXPECT_EQ(exitCode, 1u) << "the recorder was not ended";
+    EXPECT_EQ(WaitForSingleObject(app.finishedEvent, 0), DWORD(WAIT_TIMEOUT));
+    EXPECT_EQ(app.recorderThread, nullptr);
+    // The ended recorder's file stays open until the process ends.
+    std::error_code ignored;
+    fs::remove(file, ignored);
 }
 
 }  // namespace
