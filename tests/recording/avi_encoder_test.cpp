@@ -493,8 +493,17 @@ TEST(RecorderControl, AFailureWhileStoppingIsShownAndTheRecorderEndsByItself) {
         app.mainWindow = CreateWindowW(L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                        200, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(app.mainWindow, nullptr);
+        // The main window's "Ctrl", disabled while recording.
+        HWND control = CreateWindowW(L"BUTTON", L"Ctrl", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
+                                     50, 20, app.mainWindow, nullptr, nullptr, nullptr);
         RecorderEnvironment environment = ProgramRecorderEnvironment();
         environment.failAt = c.step;
+        // As the program's end of a recording: the recorder let go, then the
+        // main window told from the recorder thread.
+        environment.recordingEnded = [control](ViewerApp& ended) {
+            EndRecordingAfterFailure(ended);
+            EnableWindow(control, TRUE);
+        };
         ASSERT_TRUE(StartRecorderWith(app, environment));
         HANDLE recorder = nullptr;
         ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), app.recorderThread, GetCurrentProcess(),
@@ -516,10 +525,12 @@ TEST(RecorderControl, AFailureWhileStoppingIsShownAndTheRecorderEndsByItself) {
         EXPECT_EQ(WaitForSingleObject(recorder, 0), DWORD(WAIT_OBJECT_0));
         GetExitCodeThread(recorder, &exitCode);
         CloseHandle(recorder);
+        const bool enabled = IsWindowEnabled(control);
         DestroyWindow(app.mainWindow);
 
         EXPECT_TRUE(seen);
         EXPECT_EQ(exitCode, 0u) << "the recorder was killed";
+        EXPECT_TRUE(enabled) << "the main window was not told";
         EXPECT_EQ(app.recordingOn, 0u);
         EXPECT_EQ(app.recorderThread, nullptr);
         // Everything delivered before the failure stays playable.
