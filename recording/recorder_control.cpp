@@ -35,21 +35,22 @@ constexpr DWORD kStopPollMs = 500;
 // window back to not-recording both wait for them. A recorder still in the
 // library after the limit is given up on; one that has left it only waits
 // for the user to read its message. False when it is to be given up on.
-bool WaitForRecorder(HANDLE finished, HANDLE thread) {
+bool WaitForRecorder(HANDLE finished, HANDLE thread, DWORD limitMs) {
     const HANDLE ends[] = {finished, thread};
-    const DWORD count = thread != nullptr ? 2 : 1;
     const DWORD started = GetTickCount();
     for (;;) {
         const DWORD waited = GetTickCount() - started;
         const bool limitless = recorderLeftTheLibrary;
-        if (!limitless && waited >= kRecorderStopWaitMs) {
+        if (!limitless && waited >= limitMs) {
             return false;
         }
-        const DWORD slice =
-            limitless ? kStopPollMs : std::min(kStopPollMs, kRecorderStopWaitMs - waited);
-        const DWORD result = MsgWaitForMultipleObjects(count, ends, FALSE, slice, QS_SENDMESSAGE);
-        if (result < WAIT_OBJECT_0 + count) {
+        const DWORD slice = limitless ? kStopPollMs : std::min(kStopPollMs, limitMs - waited);
+        const DWORD result = MsgWaitForMultipleObjects(2, ends, FALSE, slice, QS_SENDMESSAGE);
+        if (result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1) {
             return true;
+        }
+        if (result == WAIT_FAILED) {
+            return false;
         }
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -103,6 +104,10 @@ bool StartRecorderWith(ViewerApp& app, RecorderEnvironment environment) {
 }
 
 void StopRecorder(ViewerApp& app) {
+    StopRecorderWithin(app, kRecorderStopWaitMs);
+}
+
+void StopRecorderWithin(ViewerApp& app, DWORD limitMs) {
     app.recordingOn = 0;
     KillTimer(app.recordWindow, 1);
     KillTimer(app.recordWindow, 2);
@@ -117,7 +122,7 @@ void StopRecorder(ViewerApp& app) {
     if (thread == nullptr) {
         return;
     }
-    if (!WaitForRecorder(app.finishedEvent, thread)) {
+    if (!WaitForRecorder(app.finishedEvent, thread, limitMs)) {
         // Stuck in the library for longer than any write takes: give up on it.
         TerminateThread(thread, 1);
     }

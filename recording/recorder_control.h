@@ -19,3 +19,5 @@ bool StartRecorder(ViewerApp& app);
 // The same with a recorder environment of the caller's (tests make steps fail).
 bool StartRecorderWith(ViewerApp& app, RecorderEnvironment environment);
 void StopRecorder(ViewerApp& app);
+// The same with a limit of the caller's for a recorder still at its work.
+void StopRecorderWithin(ViewerApp& app, DWORD limitMs);

@@ -558,7 +558,7 @@ TEST(RecorderControl, ARecorderStuckPastTheLimitIsEnded) {
     {
         CriticalSectionLock lock(app.frameLock);
         Sleep(200);  // the recorder's next tick now waits on the lock
-        StopRecorder(app);
+        StopRecorderWithin(app, 300);
         EXPECT_EQ(WaitForSingleObject(recorder, 1000), DWORD(WAIT_OBJECT_0));
         GetExitCodeThread(recorder, &exitCode);
     }
