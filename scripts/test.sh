@@ -46,16 +46,23 @@ if cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     # without the server each test would wait for Wine's background processes.
     source "$root/scripts/virtual-display.sh"
     start_virtual_display "${ZVP_SCREEN:-1280x1024x24}"
-    export WINEPREFIX=$windows/wineprefix WINEDEBUG=-all
-    bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
-    wineserver -p
-    wine wineboot >/dev/null 2>&1
+    export WINEDEBUG=-all
+    # Tests that make Wine virtual desktops run in a prefix of their own (a
+    # desktop's size stays the screen size of its prefix); both get a server.
+    desktops=$windows/wineprefix-desktops
+    for prefix in "$desktops" "$windows/wineprefix"; do
+        export WINEPREFIX=$prefix
+        bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+        wineserver -p
+        wine wineboot >/dev/null 2>&1
+    done
     # A Wine process now and then fails to end after its test has passed
     # (the test then times out); such a test gets one more run. A test that
     # fails twice still fails the run.
     (cd "$windows" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2) 2>&1 |
         tee "$windows/ctest.log"
     count_results "$windows/ctest.log"
+    WINEPREFIX=$desktops wineserver -k 2>/dev/null
     wineserver -k 2>/dev/null
     stop_virtual_display
 else

@@ -97,28 +97,6 @@ TEST_F(ProgramUnderTestTest, FindsWindowsByControlTheyHoldAndNotWhenHidden) {
     EXPECT_EQ(FindWindowOf(pid, {.controlId = kSubjectHold, .visibleOnly = false}), window_);
 }
 
-TEST_F(ProgramUnderTestTest, RunsAProgramOnAVirtualDesktopOfItsOwnSize) {
-    StartSubject({.desktop = VirtualDesktop{L"zvpharness", 800, 600}});
-    EXPECT_TRUE(IsShown(window_));
-    EXPECT_TRUE(StatusShows(L" screen=800x600"));
-    ASSERT_TRUE(Click(Child(kSubjectHold)));
-    EXPECT_TRUE(StatusShows(L"clicks=1 pressed=1 "));
-    EXPECT_FALSE(Click(Child(kSubjectDisabled)));
-
-    // Its message boxes are found and answered there too.
-    ProgramUnderTest second;
-    ASSERT_TRUE(second.Start(SubjectPath(), {.desktop = VirtualDesktop{L"zvpharness", 800, 600}}));
-    HWND box = WaitForMessageBox(second.ProcessId(), L"Error (TST00001)");
-    ASSERT_NE(box, nullptr) << DescribeWindows(second.ProcessId());
-    ASSERT_TRUE(AnswerMessageBox(box));
-    ASSERT_TRUE(second.WaitForExit());
-    EXPECT_EQ(second.ExitCode(), kSubjectSecondCopyExitCode);
-
-    ASSERT_TRUE(Click(Child(kSubjectExit)));
-    ASSERT_TRUE(subject_.WaitForExit());
-    EXPECT_EQ(subject_.ExitCode(), kSubjectExitCode);
-}
-
 TEST_F(ProgramUnderTestTest, ReportsTheExitCodeOfAProgramThatEndsItself) {
     StartSubject();
     ASSERT_TRUE(Click(Child(kSubjectExit)));

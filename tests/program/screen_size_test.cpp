@@ -4,9 +4,11 @@
 // program's own screen metrics are that size.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "tests/harness/bitmap_file.h"
 #include "tests/harness/harness.h"
 
 namespace zvp::harness {
@@ -62,6 +64,45 @@ TEST(ScreenSize, Exactly1024x720StartsWithTheWarning) {
     EXPECT_EQ(rect.top, (720 - 758) / 2);
     ASSERT_TRUE(AnswerMessageBox(box));
     EXPECT_TRUE(IsShown(main));
+
+    ASSERT_TRUE(PostCommand(main, IDC_MAIN_EXIT));
+    EXPECT_TRUE(viewer.WaitForExit());
+    EXPECT_EQ(viewer.ExitCode(), 0u);
+}
+
+// On a 1024 × 768 screen the Screen view still covers the whole screen; the
+// picture is cut at its right and bottom, as the start-up warning says.
+TEST(ScreenSize, TheScreenViewCoversA1024x768Screen) {
+    ProgramUnderTest viewer;
+    ASSERT_TRUE(StartOnScreen(viewer, L"zvp1024x768", 1024, 768));
+    HWND box = WaitForMessageBox(viewer.ProcessId(), L"WARNING (AWN00001)");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(AnswerMessageBox(box));
+    HWND main = FindWindowOf(viewer.ProcessId(), {.controlId = IDC_MAIN_SKIN});
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForEnabled(Control(main, IDC_MAIN_SCREEN), true));
+    ASSERT_TRUE(Click(Control(main, IDC_MAIN_SCREEN)));
+    ASSERT_TRUE(WaitFor([&] {
+        const RECT rect = ScreenRect(main);
+        return rect.left == 0 && rect.top == 0 && rect.right == 1024 + 8 && rect.bottom == 768 + 8;
+    }));
+    // The screenshot is taken on that desktop: the test's own screen is not it.
+    const std::filesystem::path folder = WindowsPathFromBuildPath(ZVP_SCREENSHOT_DIR);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::filesystem::path shot = folder / L"ScreenSize.ScreenView-1024x768.bmp";
+    std::filesystem::remove(shot, ignored);
+    ProgramUnderTest snap;
+    ASSERT_TRUE(snap.Start(WindowsPathFromBuildPath(ZVP_SNAP_PATH),
+                           {.arguments = L"\"" + shot.wstring() + L"\"",
+                            .desktop = VirtualDesktop{L"zvp1024x768", 1024, 768}}));
+    ASSERT_TRUE(snap.WaitForExit());
+    EXPECT_EQ(snap.ExitCode(), 0u);
+    const std::optional<Picture> picture = ReadBmpFile(shot);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, 1024);
+    EXPECT_EQ(picture->height, 768);
+    EXPECT_GT(picture->DistinctColours(), 16u) << "the camera's picture, not a blank";
 
     ASSERT_TRUE(PostCommand(main, IDC_MAIN_EXIT));
     EXPECT_TRUE(viewer.WaitForExit());
