@@ -47,9 +47,11 @@ protected:
         return rect.left == 152 && rect.top == 133 && rect.right - rect.left == 730 &&
                IsShown(MainControl(IDC_MAIN_EXIT));
     }
+    // Told by its "Half" button: the number of its "Ctrl" is also a control
+    // panel indicator's.
     HWND MiniPanel() {
         return WaitForWindowOf(viewer_.ProcessId(),
-                               {.controlId = IDC_MINI_CTRL, .visibleOnly = false});
+                               {.controlId = IDC_MINI_HALF, .visibleOnly = false});
     }
     // Quick Save with F2 into a folder of the test; the file written.
     std::filesystem::path QuickSaveWithF2(const ScratchDirectory& folder) {
@@ -98,27 +100,47 @@ TEST_F(ViewsScenario, AltEnterGoesToTheScreenViewAndEscBackToHalf) {
     EndThroughExit();
 }
 
-// Off until the pointer moves sent by the harness reach the viewer's mouse
-// hook under Wine: in this run neither a move nor a real click brought the
-// panel back, while the keyboard hook of the same thread works. The rules
-// themselves are checked in view_rules_test.
-TEST_F(ViewsScenario, DISABLED_TheMiniPanelHidesAfterItsDelayAndComesBackOnATwoPixelMove) {
+TEST_F(ViewsScenario, TheMiniPanelHidesAfterItsDelayAndComesBackOnATwoPixelMove) {
     ASSERT_TRUE(WriteRegistryDword(kSettingsKey, L"DelayTime", 3000));
     StartViewer({.virtualCamera = L"usb2"});
     WaitForMainWindow();
+    // The hook remembers where the pointer was before the Screen view.
+    ASSERT_TRUE(MoveMouseTo({600, 500}));
     ASSERT_TRUE(PressKeys(main_, {VK_MENU, VK_RETURN}));
     ASSERT_TRUE(WaitFor([&] { return InScreenView(); }));
     HWND mini = MiniPanel();
     ASSERT_NE(mini, nullptr);
-    ASSERT_TRUE(MoveMouseTo({600, 500}));
-    ASSERT_TRUE(WaitForShown(mini, true));
-    // Hidden once the 3000 ms delay has passed without a move.
-    ASSERT_TRUE(WaitForShown(mini, false, Duration{15000}));
+    // Shown on entering the view, hidden once the delay has passed untouched.
+    ASSERT_TRUE(WaitForShown(mini, false, Duration{20000}));
 
     ASSERT_TRUE(MoveMouseTo({601, 501}));
     EXPECT_FALSE(WaitForShown(mini, true, Duration{1500})) << "one pixel of jitter";
     ASSERT_TRUE(MoveMouseTo({603, 501}));
     EXPECT_TRUE(WaitForShown(mini, true)) << "two pixels";
+    Screenshot(L"mini-back");
+    // And it goes again after the delay.
+    EXPECT_TRUE(WaitForShown(mini, false, Duration{20000}));
+
+    ASSERT_TRUE(PressKeys(main_, {VK_ESCAPE}));
+    ASSERT_TRUE(WaitFor([&] { return InHalfView(); })) << DescribeWindows(viewer_.ProcessId());
+    EndThroughExit();
+}
+
+TEST_F(ViewsScenario, EscOnAStillResumesLiveInsteadOfLeavingTheView) {
+    StartViewer({.virtualCamera = L"usb2"});
+    WaitForMainWindow();
+    const HWND panel =
+        WaitForWindowOf(viewer_.ProcessId(), {.title = L"Control Panel"}, kStartTimeout);
+    ASSERT_NE(panel, nullptr) << DescribeWindows(viewer_.ProcessId());
+    ASSERT_TRUE(WaitForEnabled(Control(panel, IDC_CP_CAPTURE), true, kStartTimeout));
+    ASSERT_TRUE(Click(Control(panel, IDC_CP_CAPTURE)));
+    ASSERT_TRUE(WaitForEnabled(Control(panel, IDC_CP_FILE_SAVE), true));
+    ASSERT_TRUE(PressKeys(main_, {VK_ESCAPE}));
+    EXPECT_TRUE(WaitForEnabled(Control(panel, IDC_CP_FILE_SAVE), false));
+    EXPECT_TRUE(WaitForEnabled(Control(panel, IDC_CP_PRINT), false));
+    EXPECT_TRUE(ScreenWatch(ScreenRectOfClientArea(main_, {45, 46, 685, 558})).WaitForChange());
+    // Still the Half view: Esc on a still does not change the view.
+    EXPECT_TRUE(InHalfView());
     EndThroughExit();
 }
 
