@@ -56,8 +56,6 @@ constexpr zvp::ui::ControlPlacement kHalfLayout[] = {
     {IDC_MAIN_OPTIONS, {638, 3, 45, 15}},  {IDC_MAIN_MINIMIZE, {696, 1, 15, 19}},
     {IDC_MAIN_CLOSE, {712, 1, 15, 19}},
 };
-constexpr int kHalfWindowWidth = 730;
-constexpr int kHalfWindowHeight = 652;
 
 void HideAtOnce(HWND window) {
     if (window != nullptr) {

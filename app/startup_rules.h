@@ -18,9 +18,11 @@ inline int CentredOffset(int outer, int size) {
     return (outer - size) / 2;
 }
 
-// Top-left corner of the skinned 730 × 652 window of the Half and Quarter
-// views. The constants centre the window together with the panel that sits to
-// its right.
+// The skinned window of the Half and Quarter views, and its top-left corner.
+// The constants centre the window together with the panel that sits to its
+// right.
+inline constexpr int kHalfWindowWidth = 730;
+inline constexpr int kHalfWindowHeight = 652;
 ScreenPoint HalfLayoutOrigin(int screenWidth, int screenHeight);
 
 enum class ScreenFit {

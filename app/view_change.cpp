@@ -15,8 +15,6 @@ constexpr int kMainButtons[] = {
     IDC_MAIN_MINIMIZE, IDC_MAIN_CLOSE, IDC_MAIN_ABOUT, IDC_MAIN_OPTIONS,
 };
 
-constexpr int kHalfWindowWidth = 730;
-constexpr int kHalfWindowHeight = 652;
 constexpr uint32_t kHalfAreaWidth = 640;
 constexpr uint32_t kHalfAreaHeight = 512;
 constexpr uint32_t kFullAreaWidth = 1280;
