@@ -49,13 +49,11 @@ TEST_F(ControlPanelScenario, LampButtonsComeBackAsTheLampIndicator) {
     Screenshot(L"lamps-off");
 }
 
-// Disabled while an order-dependent failure is looked into: run alone it
-// passes, but after the other scenarios of a full run Rotate was found
-// disabled at the start and never came back within the wait. The rules it
-// drives are covered in-process by the control panel's own tests.
-TEST_F(ControlPanelScenario, DISABLED_SavedMemoryIsRecalledAndFreed) {
+TEST_F(ControlPanelScenario, SavedMemoryIsRecalledAndFreed) {
     StartWithPanel();
     WaitForStatusWord2();
+    // The last turn's status exchange may still hold the buttons.
+    ASSERT_TRUE(WaitForEnabled(PanelControl(IDC_CP_IMAGE_SAVE), true));
     ASSERT_TRUE(Click(PanelControl(IDC_CP_IMAGE_SAVE)));
     ASSERT_TRUE(WaitForEnabled(PanelControl(IDC_CP_NUMBER7), true));
     ASSERT_TRUE(Click(PanelControl(IDC_CP_NUMBER7)));
