@@ -252,11 +252,8 @@ RecorderStep Recording::Run() {
     app_.recordStartTick = GetTickCount();
     app_.pacingTimer.reset();
     app_.pacingTimer = PacingTimerHolder(new PacingTimer(0, app_.frameEvent), DeletePacingTimer);
-    if (app_.limitEnabled) {
-        SetTimer(app_.recordWindow, kLimitTimer, app_.limitMinutes * environment_.limitMinuteMs,
-                 nullptr);
-    }
-    SetTimer(app_.recordWindow, kClockTimer, kClockPeriodMs, nullptr);
+    const UINT limitMs = app_.limitEnabled ? app_.limitMinutes * environment_.limitMinuteMs : 0;
+    PostMessageW(app_.recordWindow, kRecordingTimersMessage, 1, static_cast<LPARAM>(limitMs));
     SetEvent(app_.frameEvent);
 
     bool firstCycle = true;
@@ -290,8 +287,7 @@ RecorderStep Recording::Run() {
     if (Failed(RecorderStep::kStopConvert, convert_->StopConvert())) {
         return RecorderStep::kStopConvert;
     }
-    KillTimer(app_.recordWindow, kLimitTimer);
-    KillTimer(app_.recordWindow, kClockTimer);
+    PostMessageW(app_.recordWindow, kRecordingTimersMessage, 0, 0);
     return RecorderStep::kNone;
 }
 
@@ -311,14 +307,25 @@ void Recording::Release() {
 
 }  // namespace
 
+void ApplyRecordingTimers(const ViewerApp& app, HWND panel, WPARAM start, LPARAM limitMs) {
+    if (start == 0 || !app.recordingOn) {
+        KillTimer(panel, kLimitTimer);
+        KillTimer(panel, kClockTimer);
+        return;
+    }
+    if (limitMs > 0) {
+        SetTimer(panel, kLimitTimer, static_cast<UINT>(limitMs), nullptr);
+    }
+    SetTimer(panel, kClockTimer, kClockPeriodMs, nullptr);
+}
+
 void SetRecordingEndedOperation(void (*operation)(ViewerApp&)) {
     installedRecordingEnded = operation;
 }
 
 void EndRecordingAfterFailure(ViewerApp& app) {
     app.recordingOn = 0;
-    KillTimer(app.recordWindow, kLimitTimer);
-    KillTimer(app.recordWindow, kClockTimer);
+    PostMessageW(app.recordWindow, kRecordingTimersMessage, 0, 0);
     if (app.pacingTimer) {
         app.pacingTimer->Kill();
     }

@@ -40,6 +40,16 @@ void SetRecordingEndedOperation(void (*operation)(ViewerApp&));
 // returns to idle on its own thread.
 inline constexpr UINT kRecordingEndedMessage = WM_APP + 48;
 
+// Posted to the Video Panel to start (wParam 1; lParam the time limit in ms,
+// 0 for none) or stop (wParam 0) its recording timers: a window's timers can
+// only be set and killed by the thread that owns the window, so the recorder
+// asks the panel instead of setting them itself.
+inline constexpr UINT kRecordingTimersMessage = WM_APP + 49;
+// The panel's answer to that message, on its own thread: timer 1 (the time
+// limit) and timer 2 (the clock) set or killed. A start that arrives after
+// the recording has already stopped sets nothing.
+void ApplyRecordingTimers(const ViewerApp& app, HWND panel, WPARAM start, LPARAM limitMs);
+
 // What a recording ended by failure needs when no operation is installed:
 // recording off, the panel's timers 1 and 2 and the pacing event killed, the
 // thread handle closed unless a stop has already taken it, and the panel told.

@@ -600,6 +600,9 @@ INT_PTR RecordingDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             OnTimer(wParam);
             return TRUE;
+        case kRecordingTimersMessage:
+            ApplyRecordingTimers(app_, window(), wParam, lParam);
+            return TRUE;
         case kRecordingEndedMessage:
             // The recorder failed and has shown why: back to idle, and the
             // Record button redrawn from its idle bitmaps.

@@ -48,6 +48,10 @@ void RequestStop(ViewerApp& app) {
 ViewerApp* timerTarget = nullptr;
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRecordingTimersMessage && timerTarget != nullptr) {
+        ApplyRecordingTimers(*timerTarget, window, wParam, lParam);
+        return 0;
+    }
     if (message == WM_TIMER && wParam == 1 && timerTarget != nullptr && timerTarget->recordingOn) {
         RequestStop(*timerTarget);
         return 0;

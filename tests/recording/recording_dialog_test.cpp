@@ -267,6 +267,36 @@ TEST_F(RecordingDialogTest, ARecorderFailureReturnsThePanelToIdle) {
     EXPECT_TRUE(Enabled(IDC_REC_RECORD));
 }
 
+// The recorder asks the panel for its clock; the timer then runs on the
+// panel's own thread, and a request that comes after the stop starts nothing.
+TEST_F(RecordingDialogTest, TheRecordersTimerRequestRunsTheClockOnlyWhileRecording) {
+    const auto clockShows = [this](const std::wstring& text, DWORD timeoutMs) {
+        const DWORD start = GetTickCount();
+        do {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            if (Text(IDC_REC_CLOCK) == text) {
+                return true;
+            }
+            Sleep(20);
+        } while (GetTickCount() - start < timeoutMs);
+        return false;
+    };
+    app.recordingOn = 1;
+    app.recordStartTick = GetTickCount() - 3500;
+    ASSERT_TRUE(PostMessageW(window, kRecordingTimersMessage, 1, 0));
+    EXPECT_TRUE(clockShows(L"00:00:04", 5000));
+    ASSERT_TRUE(PostMessageW(window, kRecordingTimersMessage, 0, 0));
+
+    app.recordingOn = 0;
+    SetDlgItemTextW(window, IDC_REC_CLOCK, L"00:00:00");
+    ASSERT_TRUE(PostMessageW(window, kRecordingTimersMessage, 1, 0));
+    EXPECT_FALSE(clockShows(L"", 2500));  // pumps the panel meanwhile
+    EXPECT_EQ(Text(IDC_REC_CLOCK), L"00:00:00");
+}
+
 TEST_F(RecordingDialogTest, ShowsItsSkin) {
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
