@@ -6,8 +6,6 @@
 #include "app/live_services.h"
 #include "app/viewer_app.h"
 
-using zvp::ui::ScopedBitmap;
-using zvp::ui::ScopedMemoryDC;
 using zvp::ui::ScopedPen;
 using zvp::ui::ScopedSelect;
 using zvp::ui::ScopedWindowDC;
@@ -66,29 +64,17 @@ void PaintExtras(HDC dc, const PictureExtras& extras) {
     }
 }
 
-// Copies `size` pixels from `from` in the composed picture to the placement.
-void CopyToWindow(HDC windowDc, const ViewerApp& app, HBITMAP picture, SIZE size,
-                  zvp::SourceOffset from) {
-    ScopedMemoryDC memory(CreateCompatibleDC(windowDc));
-    if (!memory) {
-        return;
-    }
-    ScopedSelect select(memory.get(), picture);
-    BitBlt(windowDc, app.placement[kDestX], app.placement[kDestY], size.cx, size.cy, memory.get(),
-           from.x, from.y, SRCCOPY);
-}
-
 void Draw(ViewerApp& app, const BITMAPINFO& info, const BYTE* bits, SIZE target, SIZE copy,
           zvp::SourceOffset from, bool overlay) {
     ScopedWindowDC windowDc(app.mainWindow);
     if (!windowDc) {
         return;
     }
-    ScopedBitmap picture =
-        ComposePicture(windowDc.get(), info, bits, target, ExtrasOf(app, overlay));
-    // A picture that cannot become a bitmap is skipped; the next is tried anew.
-    if (picture) {
-        CopyToWindow(windowDc.get(), app, picture.get(), copy, from);
+    const LentSurface surface;
+    // A picture that cannot be composed is skipped; the next is tried anew.
+    if (ComposePicture(*surface, windowDc.get(), info, bits, target, ExtrasOf(app, overlay))) {
+        BitBlt(windowDc.get(), app.placement[kDestX], app.placement[kDestY], copy.cx, copy.cy,
+               surface->dc(), from.x, from.y, SRCCOPY);
     }
 }
 
@@ -185,34 +171,23 @@ zvp::OverlayState OverlayStateOf(const ViewerApp& app) {
     return state;
 }
 
-ScopedBitmap ComposePicture(HDC reference, const BITMAPINFO& info, const BYTE* bits, SIZE target,
-                            const PictureExtras& extras) {
-    ScopedBitmap picture(
-        CreateDIBitmap(reference, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS));
-    ScopedMemoryDC memory(CreateCompatibleDC(reference));
-    if (!picture || !memory) {
-        return {};
+bool ComposePicture(PictureSurface& surface, HDC reference, const BITMAPINFO& info,
+                    const BYTE* bits, SIZE target, const PictureExtras& extras) {
+    if (!surface.Prepare(reference, target)) {
+        return false;
     }
     const SIZE size = PictureSizeOf(info);
-    if (target.cx == size.cx && target.cy == size.cy) {
-        ScopedSelect select(memory.get(), picture.get());
-        PaintExtras(memory.get(), extras);
-        return picture;
-    }
-    ScopedBitmap scaled(CreateCompatibleBitmap(reference, target.cx, target.cy));
-    ScopedMemoryDC scaledDc(CreateCompatibleDC(reference));
-    if (!scaled || !scaledDc) {
-        return {};
-    }
-    ScopedSelect selectPicture(memory.get(), picture.get());
-    ScopedSelect selectScaled(scaledDc.get(), scaled.get());
     // Colour-on-colour drops whole rows and columns: the fastest scaling, and
-    // the texts painted afterwards stay sharp.
-    SetStretchBltMode(scaledDc.get(), COLORONCOLOR);
-    StretchBlt(scaledDc.get(), 0, 0, target.cx, target.cy, memory.get(), 0, 0, size.cx, size.cy,
-               SRCCOPY);
-    PaintExtras(scaledDc.get(), extras);
-    return scaled;
+    // the texts painted afterwards stay sharp. Pictures of the target's size
+    // are copied as they are.
+    SetStretchBltMode(surface.dc(), COLORONCOLOR);
+    const int rows = StretchDIBits(surface.dc(), 0, 0, target.cx, target.cy, 0, 0, size.cx, size.cy,
+                                   bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    if (rows <= 0 || rows == static_cast<int>(GDI_ERROR)) {
+        return false;
+    }
+    PaintExtras(surface.dc(), extras);
+    return true;
 }
 
 void PaintHistogramGraph(HDC dc, const zvp::HistogramGraph& graph) {

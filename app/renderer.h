@@ -11,6 +11,7 @@
 #include "app/placement.h"
 #include "app/renderer_histogram.h"
 #include "app/renderer_overlays.h"
+#include "app/renderer_surface.h"
 #include "ui/coded_message.h"
 #include "ui/win32_handles.h"
 
@@ -53,12 +54,12 @@ GraphKind GraphKindFor(bool highSpeed, uint8_t dipMode);
 // The overlay inputs as they are now in the application.
 zvp::OverlayState OverlayStateOf(const ViewerApp& app);
 
-// The picture as it is shown: a bitmap of `target` size compatible with
-// `reference`, holding the picture (scaled colour-on-colour when the sizes
-// differ) with the graph and the texts painted on it. Null when the picture
-// cannot be turned into a bitmap.
-zvp::ui::ScopedBitmap ComposePicture(HDC reference, const BITMAPINFO& info, const BYTE* bits,
-                                     SIZE target, const PictureExtras& extras);
+// The picture as it is shown, composed on `surface` (made `target` large and
+// compatible with `reference`): the picture, scaled colour-on-colour when the
+// sizes differ, with the graph and the texts painted on it. False when the
+// picture cannot be drawn.
+bool ComposePicture(PictureSurface& surface, HDC reference, const BITMAPINFO& info,
+                    const BYTE* bits, SIZE target, const PictureExtras& extras);
 
 // The two painting steps, on a context that holds the picture.
 void PaintHistogramGraph(HDC dc, const zvp::HistogramGraph& graph);

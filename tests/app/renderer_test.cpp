@@ -102,10 +102,19 @@ protected:
     void TearDown() override { ReleaseDC(nullptr, screen_); }
 
     Pixels Compose(const TestPicture& picture, SIZE target, const PictureExtras& extras) {
-        ScopedBitmap bitmap =
-            ComposePicture(screen_, picture.info, picture.bits.data(), target, extras);
-        EXPECT_TRUE(bitmap);
-        return bitmap ? ReadBitmap(screen_, bitmap.get()) : Pixels{};
+        const bool composed =
+            ComposePicture(surface_, screen_, picture.info, picture.bits.data(), target, extras);
+        EXPECT_TRUE(composed);
+        return composed ? PixelsOf(surface_) : Pixels{};
+    }
+
+    static Pixels PixelsOf(const PictureSurface& surface) {
+        Pixels pixels;
+        pixels.width = surface.size().cx;
+        pixels.height = surface.size().cy;
+        const uint32_t* first = surface.pixels();
+        pixels.argb.assign(first, first + static_cast<size_t>(pixels.width) * pixels.height);
+        return pixels;
     }
 
     static PictureExtras Texts(const zvp::OverlayState& state) {
@@ -123,6 +132,7 @@ protected:
     }
 
     HDC screen_ = nullptr;
+    PictureSurface surface_;
 };
 
 TEST_F(RendererTest, ThePictureItselfComesThroughUnchanged) {
@@ -286,7 +296,85 @@ TEST_F(RendererTest, Usb1ScalesByDroppingRowsAndPaintsTextsOnTheScaledPicture) {
 TEST_F(RendererTest, APictureThatCannotBecomeABitmapIsSkipped) {
     TestPicture picture(640, 512, kGrey);
     picture.info.bmiHeader.biBitCount = 7;  // no such format
-    EXPECT_FALSE(ComposePicture(screen_, picture.info, picture.bits.data(), {640, 512}, {}));
+    EXPECT_FALSE(
+        ComposePicture(surface_, screen_, picture.info, picture.bits.data(), {640, 512}, {}));
+}
+
+// The picture as a new screen bitmap per picture makes it, scaled into a
+// second one: what the kept surface must reproduce pixel for pixel.
+Pixels ComposeOnNewBitmaps(HDC screen, const TestPicture& picture, SIZE target,
+                           const PictureExtras& extras) {
+    const BITMAPINFO& info = picture.info;
+    const SIZE size{info.bmiHeader.biWidth, info.bmiHeader.biHeight};
+    ScopedBitmap source(CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, picture.bits.data(),
+                                       &info, DIB_RGB_COLORS));
+    ScopedBitmap scaled(CreateCompatibleBitmap(screen, target.cx, target.cy));
+    zvp::ui::ScopedMemoryDC sourceDc(CreateCompatibleDC(screen));
+    zvp::ui::ScopedMemoryDC scaledDc(CreateCompatibleDC(screen));
+    {
+        zvp::ui::ScopedSelect selectSource(sourceDc.get(), source.get());
+        zvp::ui::ScopedSelect selectScaled(scaledDc.get(), scaled.get());
+        SetStretchBltMode(scaledDc.get(), COLORONCOLOR);
+        StretchBlt(scaledDc.get(), 0, 0, target.cx, target.cy, sourceDc.get(), 0, 0, size.cx,
+                   size.cy, SRCCOPY);
+        PaintHistogramGraph(scaledDc.get(),
+                            zvp::BuildHistogramGraph(extras.histogram, true, extras.threshold));
+        PaintOverlays(scaledDc.get(), zvp::BuildOverlays(extras.overlayState));
+    }
+    return ReadBitmap(screen, scaled.get());
+}
+
+// A picture whose every pixel differs from its neighbours, so that a row or
+// column taken from the wrong place shows.
+TestPicture PatternedPicture(int width, int height) {
+    TestPicture picture(width, height, kGrey);
+    for (size_t i = 0; i < picture.bits.size(); ++i) {
+        picture.bits[i] = static_cast<BYTE>(i * 37 + i / 4099);
+    }
+    return picture;
+}
+
+TEST_F(RendererTest, TheKeptSurfaceShowsWhatNewBitmapsShowedAtEverySize) {
+    static uint32_t histogram[256] = {};
+    histogram[30] = 70;
+    histogram[200] = 300;
+    PictureExtras extras;
+    extras.graph = GraphKind::WithMarker;
+    extras.histogram = histogram;
+    extras.threshold = 120;
+    extras.overlay = true;
+    extras.overlayState = HalfLive();
+    extras.overlayState.zoomShown = true;
+    extras.overlayState.zoomReply = 0x1234;
+    extras.overlayState.quickSaveBusy = true;
+    struct Case {
+        SIZE picture;
+        SIZE target;
+    };
+    // Unscaled, halved, quartered, an uneven shrink and a stretch, one after
+    // another on the same surface, as view changes bring them.
+    const Case cases[] = {{{640, 512}, {640, 512}},   {{1280, 1024}, {640, 512}},
+                          {{1280, 1024}, {320, 256}}, {{2048, 1536}, {1021, 767}},
+                          {{640, 480}, {1000, 700}},  {{640, 512}, {640, 512}}};
+    for (const Case& c : cases) {
+        const TestPicture picture = PatternedPicture(c.picture.cx, c.picture.cy);
+        const Pixels expected = ComposeOnNewBitmaps(screen_, picture, c.target, extras);
+        const Pixels pixels = Compose(picture, c.target, extras);
+        ASSERT_EQ(pixels.width, expected.width);
+        ASSERT_EQ(pixels.height, expected.height);
+        int differing = 0;
+        for (size_t i = 0; i < pixels.argb.size(); ++i) {
+            differing += (pixels.argb[i] & 0xFFFFFF) != (expected.argb[i] & 0xFFFFFF);
+        }
+        EXPECT_EQ(differing, 0) << c.picture.cx << "x" << c.picture.cy << " to " << c.target.cx
+                                << "x" << c.target.cy;
+    }
+}
+
+TEST_F(RendererTest, ASurfaceIsLentToOneDrawAtATime) {
+    const LentSurface first;
+    const LentSurface second;
+    EXPECT_NE(&*first, &*second);
 }
 
 // Records what the draws ask of the rest of the program.
