@@ -78,6 +78,13 @@ INPUT KeyInput(WORD key, bool release) {
 ButtonPress::ButtonPress(HWND button, Duration timeout) : button_(button), timeout_(timeout) {
     if (!IsShown(button) || !IsEnabled(button))
         return;
+    // A pressed button holds the mouse and lets go of its pushed look at the
+    // first mouse move that finds the pointer outside it, and Wine makes such
+    // moves when windows change under the pointer. A hand is over the button
+    // it presses: so is the pointer. Where it cannot go, the press is tried
+    // all the same.
+    const RECT rect = ScreenRect(button);
+    MoveMouseTo({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
     if (!PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, ClientCentre(button)))
         return;
     pressed_ = WaitFor([&] { return IsPushed(button) == true; }, timeout);
