@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "tests/settings/file_printer.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 #include "ui/skin_painter.h"
@@ -368,13 +369,10 @@ UINT_PTR CALLBACK ClosePageSetup(HWND dialog, UINT message, WPARAM, LPARAM) {
 }
 
 TEST(Templates, PageSetupRunsWithTheViewersTemplate) {
-    // Wine ignores PSD_NOWARNING and would wait on its "No default printer"
-    // box, so ask first.
-    wchar_t printer[256] = {};
-    DWORD length = 256;
-    if (!::GetDefaultPrinterW(printer, &length)) {
-        GTEST_SKIP() << "no printer installed";
-    }
+    // The page setup needs a default printer (Wine would otherwise wait on
+    // its "No default printer" box): a file printer of the test's own.
+    zvp::FilePrinter printer;
+    ASSERT_TRUE(printer.ready()) << printer.error();
     PAGESETUPDLGW setup{};
     setup.lStructSize = sizeof setup;
     setup.Flags =
