@@ -70,11 +70,18 @@ void Draw(ViewerApp& app, const BITMAPINFO& info, const BYTE* bits, SIZE target,
     if (!windowDc) {
         return;
     }
+    const PictureExtras extras = ExtrasOf(app, overlay);
+    const POINT dest{app.placement[kDestX], app.placement[kDestY]};
+    const SIZE size = PictureSizeOf(info);
+    if (target.cx == size.cx && target.cy == size.cy && !PaintsOverPicture(extras) &&
+        CopyPictureStraight(windowDc.get(), dest, info, bits, copy, from)) {
+        return;
+    }
     const LentSurface surface;
     // A picture that cannot be composed is skipped; the next is tried anew.
-    if (ComposePicture(*surface, windowDc.get(), info, bits, target, ExtrasOf(app, overlay))) {
-        BitBlt(windowDc.get(), app.placement[kDestX], app.placement[kDestY], copy.cx, copy.cy,
-               surface->dc(), from.x, from.y, SRCCOPY);
+    if (ComposePicture(*surface, windowDc.get(), info, bits, target, extras)) {
+        BitBlt(windowDc.get(), dest.x, dest.y, copy.cx, copy.cy, surface->dc(), from.x, from.y,
+               SRCCOPY);
     }
 }
 
@@ -188,6 +195,29 @@ bool ComposePicture(PictureSurface& surface, HDC reference, const BITMAPINFO& in
     }
     PaintExtras(surface.dc(), extras);
     return true;
+}
+
+bool PaintsOverPicture(const PictureExtras& extras) {
+    if (extras.graph != GraphKind::None && extras.histogram != nullptr) {
+        return true;
+    }
+    return extras.overlay && zvp::BuildOverlays(extras.overlayState).size() != 0;
+}
+
+bool CopyPictureStraight(HDC dc, POINT dest, const BITMAPINFO& info, const BYTE* bits, SIZE copy,
+                         zvp::SourceOffset from) {
+    const SIZE size = PictureSizeOf(info);
+    // Pictures come bottom-up; where the source rectangle of a top-down one is
+    // counted from differs between systems, so those go through the surface.
+    if (info.bmiHeader.biHeight <= 0 || from.x < 0 || from.y < 0 || copy.cx <= 0 || copy.cy <= 0 ||
+        from.x + copy.cx > size.cx || from.y + copy.cy > size.cy) {
+        return false;
+    }
+    // The source rectangle of a bottom-up picture is counted from its last row.
+    const int sourceY = size.cy - from.y - copy.cy;
+    const int rows = StretchDIBits(dc, dest.x, dest.y, copy.cx, copy.cy, from.x, sourceY, copy.cx,
+                                   copy.cy, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    return rows > 0 && rows != static_cast<int>(GDI_ERROR);
 }
 
 void PaintHistogramGraph(HDC dc, const zvp::HistogramGraph& graph) {

@@ -61,6 +61,16 @@ zvp::OverlayState OverlayStateOf(const ViewerApp& app);
 bool ComposePicture(PictureSurface& surface, HDC reference, const BITMAPINFO& info,
                     const BYTE* bits, SIZE target, const PictureExtras& extras);
 
+// Whether the graph or any text is painted over the picture.
+bool PaintsOverPicture(const PictureExtras& extras);
+
+// Copies `copy` pixels from `from` in the picture to `dest` on `dc` straight
+// from the picture's memory, for pictures with nothing painted over them.
+// False, with nothing drawn, when the picture is not bottom-up, the part lies
+// outside the picture or the picture cannot be drawn.
+bool CopyPictureStraight(HDC dc, POINT dest, const BITMAPINFO& info, const BYTE* bits, SIZE copy,
+                         zvp::SourceOffset from);
+
 // The two painting steps, on a context that holds the picture.
 void PaintHistogramGraph(HDC dc, const zvp::HistogramGraph& graph);
 void PaintOverlays(HDC dc, const zvp::OverlayList& texts);

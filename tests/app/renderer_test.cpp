@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -369,6 +370,97 @@ TEST_F(RendererTest, TheKeptSurfaceShowsWhatNewBitmapsShowedAtEverySize) {
         EXPECT_EQ(differing, 0) << c.picture.cx << "x" << c.picture.cy << " to " << c.target.cx
                                 << "x" << c.target.cy;
     }
+}
+
+// What a draw leaves on a black 700 x 600 screen bitmap: the part of the
+// picture copied either straight or through the kept surface.
+Pixels DrawnOnScreenBitmap(HDC screen, PictureSurface& surface, const TestPicture& picture,
+                           POINT dest, SIZE copy, zvp::SourceOffset from, bool straight) {
+    ScopedBitmap target(CreateCompatibleBitmap(screen, 700, 600));
+    zvp::ui::ScopedMemoryDC dc(CreateCompatibleDC(screen));
+    {
+        zvp::ui::ScopedSelect select(dc.get(), target.get());
+        PatBlt(dc.get(), 0, 0, 700, 600, BLACKNESS);
+        if (straight) {
+            EXPECT_TRUE(
+                CopyPictureStraight(dc.get(), dest, picture.info, picture.bits.data(), copy, from));
+        } else {
+            const SIZE size{picture.info.bmiHeader.biWidth,
+                            std::abs(picture.info.bmiHeader.biHeight)};
+            EXPECT_TRUE(
+                ComposePicture(surface, screen, picture.info, picture.bits.data(), size, {}));
+            BitBlt(dc.get(), dest.x, dest.y, copy.cx, copy.cy, surface.dc(), from.x, from.y,
+                   SRCCOPY);
+        }
+    }
+    return ReadBitmap(screen, target.get());
+}
+
+TEST_F(RendererTest, APlainPictureGoesStraightToTheSamePlace) {
+    struct Case {
+        POINT dest;
+        SIZE copy;
+        zvp::SourceOffset from;
+    };
+    const Case cases[] = {
+        {{44, 46}, {640, 512}, {0, 0}},
+        {{3, 7}, {500, 400}, {100, 60}},
+        {{0, 0}, {640, 512}, {0, 0}},
+        {{10, 20}, {1, 1}, {639, 511}},
+    };
+    for (const Case& c : cases) {
+        const TestPicture picture = PatternedPicture(640, 512);
+        const Pixels expected =
+            DrawnOnScreenBitmap(screen_, surface_, picture, c.dest, c.copy, c.from, false);
+        const Pixels pixels =
+            DrawnOnScreenBitmap(screen_, surface_, picture, c.dest, c.copy, c.from, true);
+        int differing = 0;
+        for (size_t i = 0; i < pixels.argb.size(); ++i) {
+            differing += (pixels.argb[i] & 0xFFFFFF) != (expected.argb[i] & 0xFFFFFF);
+        }
+        EXPECT_EQ(differing, 0) << "from " << c.from.x << "," << c.from.y;
+    }
+}
+
+TEST_F(RendererTest, APartBeyondThePictureOrATopDownPictureIsNotCopiedStraight) {
+    const TestPicture picture = PatternedPicture(640, 512);
+    const struct {
+        SIZE copy;
+        zvp::SourceOffset from;
+    } cases[] = {{{640, 512}, {1, 0}},
+                 {{640, 512}, {0, 1}},
+                 {{641, 512}, {0, 0}},
+                 {{100, 100}, {-1, 0}},
+                 {{0, 512}, {0, 0}}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(CopyPictureStraight(screen_, POINT{0, 0}, picture.info, picture.bits.data(),
+                                         c.copy, c.from))
+            << c.copy.cx << "x" << c.copy.cy << " from " << c.from.x << "," << c.from.y;
+    }
+    TestPicture topDown = PatternedPicture(640, 512);
+    topDown.info.bmiHeader.biHeight = -512;
+    EXPECT_FALSE(CopyPictureStraight(screen_, POINT{0, 0}, topDown.info, topDown.bits.data(),
+                                     SIZE{640, 512}, zvp::SourceOffset{}));
+}
+
+TEST_F(RendererTest, OnlyTheGraphOrATextIsPaintedOverThePicture) {
+    static uint32_t histogram[256] = {};
+    PictureExtras plain;
+    EXPECT_FALSE(PaintsOverPicture(plain));
+    PictureExtras liveWithoutTexts;
+    liveWithoutTexts.overlay = true;
+    liveWithoutTexts.overlayState = HalfLive();
+    liveWithoutTexts.overlayState.liveRunning = true;
+    EXPECT_FALSE(PaintsOverPicture(liveWithoutTexts));
+    PictureExtras saving = liveWithoutTexts;
+    saving.overlayState.quickSaveBusy = true;
+    EXPECT_TRUE(PaintsOverPicture(saving));
+    PictureExtras graphWithoutCounts;
+    graphWithoutCounts.graph = GraphKind::Plain;
+    EXPECT_FALSE(PaintsOverPicture(graphWithoutCounts));
+    PictureExtras graph = graphWithoutCounts;
+    graph.histogram = histogram;
+    EXPECT_TRUE(PaintsOverPicture(graph));
 }
 
 TEST_F(RendererTest, ASurfaceIsLentToOneDrawAtATime) {
