@@ -12,6 +12,7 @@ namespace {
 // A short pause between the down and up of a real click or key, as a hand
 // would make; some hooks look at the button state between the two.
 constexpr Duration kInputGap{30};
+constexpr Duration kGreyedButtonWait{3000};
 
 LPARAM ClientCentre(HWND window) {
     RECT client{};
@@ -76,7 +77,10 @@ INPUT KeyInput(WORD key, bool release) {
 }  // namespace
 
 ButtonPress::ButtonPress(HWND button, Duration timeout) : button_(button), timeout_(timeout) {
-    if (!IsShown(button) || !IsEnabled(button))
+    // A button greyed for a moment (a command in flight, the camera's first
+    // status words not in yet) is waited for as a user would; one that stays
+    // greyed or hidden cannot be pressed.
+    if (!WaitFor([&] { return IsShown(button) && IsEnabled(button); }, kGreyedButtonWait))
         return;
     // A pressed button holds the mouse and lets go of its pushed look at the
     // first mouse move that finds the pointer outside it, and Wine makes such
@@ -181,7 +185,6 @@ bool BringToFront(HWND window, Duration timeout) {
 bool PressKeys(HWND window, std::initializer_list<WORD> keys, Duration timeout) {
     if (!BringToFront(window, timeout))
         return false;
-    const HWND top = GetAncestor(window, GA_ROOT);
     std::vector<INPUT> down;
     for (WORD key : keys)
         down.push_back(KeyInput(key, false));
@@ -189,15 +192,14 @@ bool PressKeys(HWND window, std::initializer_list<WORD> keys, Duration timeout) 
     for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
         up.push_back(KeyInput(*key, true));
     }
-    // Keys go to whatever window is in front when they are sent. Another test
-    // may bring up a window at any moment, so the presses count only if the
-    // target was in front before and after them; they are not repeated, since
-    // the program may have had them already.
+    // Keys go to whatever window is in front when they are sent: the target
+    // was brought there just before. Whether it is still in front after the
+    // presses says nothing, since the keys themselves may change the
+    // program's windows (Esc leaving the Screen view) before this looks.
     if (!SendInputs(down))
         return false;
-    const bool stayedInFront = GetForegroundWindow() == top;
     Pause(kInputGap);
-    return SendInputs(up) && stayedInFront;
+    return SendInputs(up);
 }
 
 }  // namespace zvp::harness

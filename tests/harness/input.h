@@ -24,8 +24,8 @@ namespace zvp::harness {
 // scenario can look at the program while a button is held.
 class ButtonPress {
 public:
-    // Presses `button`; Pressed() tells whether it took (a hidden or disabled
-    // button cannot be pressed, as for a user).
+    // Presses `button`; Pressed() tells whether it took (a button that stays
+    // hidden or disabled for a few seconds cannot be pressed, as for a user).
     explicit ButtonPress(HWND button, Duration timeout = kDefaultTimeout);
     ~ButtonPress();
     ButtonPress(const ButtonPress&) = delete;
@@ -42,8 +42,8 @@ private:
     bool pressed_ = false;
 };
 
-// A press and release; false when the button is hidden or disabled, or the
-// program did not take the click within the time-out.
+// A press and release; false when the button stays hidden or disabled, or
+// the program did not take the click within the time-out.
 bool Click(HWND button, Duration timeout = kDefaultTimeout);
 // A press held for `duration`, then released.
 bool Hold(HWND button, Duration duration, Duration timeout = kDefaultTimeout);
