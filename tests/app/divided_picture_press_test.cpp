@@ -18,6 +18,7 @@
 #include "device/camera_port_choice.h"
 #include "device/virtual_port.h"
 #include "resources/resource_ids.h"
+#include "tests/app/running_main_window.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -30,19 +31,6 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND WaitForRunningMainWindow() {
-    for (int tries = 0; tries < 300; ++tries) {
-        HWND main = TheApp().mainWindow;
-        DWORD_PTR ignored = 0;
-        if (main != nullptr && ::IsWindowVisible(main) &&
-            ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored) != 0) {
-            return main;
-        }
-        ::Sleep(50);
-    }
-    return nullptr;
 }
 
 bool WaitFor(const std::function<bool()>& ready) {

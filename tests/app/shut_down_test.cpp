@@ -20,24 +20,10 @@
 #include "device/camera_port_choice.h"
 #include "device/virtual_port.h"
 #include "resources/resource_ids.h"
+#include "tests/app/running_main_window.h"
 #include "ui/message_box.h"
 
 namespace {
-
-// Waits until the main window is up and start-up has returned: a message sent
-// to it is answered only once its initialisation is over.
-HWND WaitForRunningMainWindow() {
-    for (int tries = 0; tries < 300; ++tries) {
-        HWND main = TheApp().mainWindow;
-        DWORD_PTR ignored = 0;
-        if (main != nullptr && ::IsWindowVisible(main) &&
-            ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored) != 0) {
-            return main;
-        }
-        ::Sleep(50);
-    }
-    return nullptr;
-}
 
 class ShutDownTest : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/live_pipeline.h"
 #include "app/still_operations.h"
 #include "app/view_change.h"
 #include "app/viewer_app.h"
@@ -228,16 +229,7 @@ protected:
         app_.fullInEffect = 1;
         fake_.readPauseMs = 0;
     }
-    void TearDown() override { ReleaseStillOf(app_); }
-
-    static void ReleaseStillOf(ViewerApp& app) {
-        FreeLockedBuffer(app.stillBits);
-        app.stillBits = nullptr;
-        app.stillMemory = nullptr;
-        FreeLockedBuffer(app.previewBits);
-        app.previewBits = nullptr;
-        app.previewMemory = nullptr;
-    }
+    void TearDown() override { ReleaseStill(app_); }
 
     ViewerApp app_;
     FakeLiveServices fake_{app_};
