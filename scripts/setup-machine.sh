@@ -28,7 +28,14 @@ have_all() {
 }
 
 sources=/etc/apt/sources.list.d/debian.sources
-sources_ready() { grep -q '^Types: deb deb-src$' "$sources" 2>/dev/null || [ ! -f "$sources" ]; }
+# Debian 12 lists its archives in deb822 form; older set-ups in sources.list.
+sources_ready() {
+    if [ -f "$sources" ]; then
+        grep -q '^Types: deb deb-src$' "$sources"
+    else
+        grep -qs '^deb-src' /etc/apt/sources.list
+    fi
+}
 
 if dpkg --print-foreign-architectures | grep -qx i386 && sources_ready && have_all; then
     exit 0
