@@ -18,7 +18,10 @@ int ImageProcessor::ApplyToolkitFilter(uint8_t* bits, const PictureHeader& heade
     if (mode < kDipEdge || mode > kDipSharpen) {
         return 0;
     }
-    ToolkitBitmap bitmap;
+    // Each painter thread keeps its own working record from frame to frame,
+    // so the pass allocates only when the picture grows and the two painters
+    // never share one.
+    thread_local ToolkitBitmap bitmap;
     if (bitmap.CreateFromDib(header, bits) != 1) {
         return 0;
     }

@@ -1,8 +1,9 @@
 // ImageProcessor: the viewer's picture service. It converts camera frames
 // into 24-bit bottom-up pictures through the image-processing modes, runs
-// the toolkit filter pass, and writes still files. It keeps no state; the
-// mode byte, parameters and histogram table come from the caller, so it
-// does not depend on the application object.
+// the toolkit filter pass, and writes still files. It keeps no state of its
+// own (the filter pass keeps working buffers per thread); the mode byte,
+// parameters and histogram table come from the caller, so it does not
+// depend on the application object.
 #pragma once
 
 #include <cstddef>
@@ -52,9 +53,9 @@ public:
     int ConvertFrame(uint8_t* dst, const uint8_t* frame, size_t length, uint32_t* histogram,
                      uint8_t threshold, uint8_t mode, int bottomUp) const;
 
-    // Runs the toolkit filter of mode 1 to 4 over the picture in place.
-    // Returns 0 when the toolkit cannot take the picture (or the mode has no
-    // filter), 1 otherwise.
+    // Runs the toolkit filter of mode 1 to 4 over the picture in place,
+    // safe to call from several threads at once. Returns 0 when the toolkit cannot take the picture
+    // (or the mode has no filter), 1 otherwise.
     int ApplyToolkitFilter(uint8_t* bits, const PictureHeader& header, uint32_t param1,
                            uint32_t param2, uint8_t mode) const;
 

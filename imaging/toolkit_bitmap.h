@@ -1,7 +1,9 @@
 // Our imaging toolkit's bitmap record: a private copy of a 24-bit bottom-up
 // picture that the filters work on, with a second buffer of the same size
 // that the filters use for their output or intermediate planes, so that no
-// filter allocates or fails once the record exists.
+// filter allocates or fails once the record exists. A record that is filled
+// again keeps its buffers when the new picture fits them, so a record kept
+// from frame to frame allocates only when the picture grows.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,8 @@ public:
     ToolkitBitmap(ToolkitBitmap&&) = default;
     ToolkitBitmap& operator=(ToolkitBitmap&&) = default;
 
-    // Copies a 24-bit uncompressed bottom-up picture. Returns 1 on success and
+    // Copies a 24-bit uncompressed bottom-up picture, into the buffers the
+    // record already has when they are large enough. Returns 1 on success and
     // 0 (leaving the record empty) for any other kind of header, a missing
     // pixel pointer, a size beyond the toolkit's limit or a failed allocation.
     int CreateFromDib(const PictureHeader& header, const uint8_t* bits);
@@ -50,6 +53,8 @@ public:
 private:
     std::unique_ptr<uint8_t[]> pixels_;
     std::unique_ptr<uint8_t[]> scratch_;
+    // Bytes each buffer holds, slack included; both always have the same.
+    size_t capacity_ = 0;
     int width_ = 0;
     int height_ = 0;
     size_t stride_ = 0;

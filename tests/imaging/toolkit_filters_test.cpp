@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "imaging/image_processor.h"
@@ -94,6 +95,24 @@ TEST(ToolkitBitmap, CreateFromDibRefusesWhatItCannotTake) {
     PictureHeader noSize = HeaderFor(640, 512);
     noSize.biSizeImage = 0;  // allowed for uncompressed pictures
     EXPECT_EQ(1, bitmap.CreateFromDib(noSize, bits.data()));
+}
+
+TEST(ToolkitBitmap, RefilledRecordHoldsExactlyTheNewPicture) {
+    // Larger, smaller (kept buffers, another stride), odd width, larger again.
+    const Picture pictures[] = {RandomPicture(64, 48, 2), RandomPicture(17, 9, 3),
+                                RandomPicture(5, 3, 4), RandomPicture(80, 60, 5)};
+    ToolkitBitmap bitmap;
+    for (const Picture& picture : pictures) {
+        ASSERT_EQ(1, bitmap.CreateFromDib(picture.header, picture.bits.data()));
+        EXPECT_EQ(picture.header.biWidth, bitmap.Width());
+        EXPECT_EQ(picture.header.biHeight, bitmap.Height());
+        EXPECT_EQ(picture.bits, BitsOf(bitmap)) << picture.header.biWidth;
+    }
+    PictureHeader refused = pictures[0].header;
+    refused.biBitCount = 32;
+    EXPECT_EQ(0, bitmap.CreateFromDib(refused, pictures[0].bits.data()));
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_EQ(0, bitmap.Width());
 }
 
 TEST(ToolkitBitmap, PadsRowsOfOddWidthsLikeADib) {
@@ -267,6 +286,60 @@ TEST(ApplyToolkitFilter, RunsTheFilterOfTheModeInPlace) {
         ToolkitBitmap expected = source.Bitmap();
         c.filter(expected);
         EXPECT_EQ(BitsOf(expected), picture.bits) << int{c.mode} << " " << c.param1;
+    }
+}
+
+// What a fresh record gives for one filter mode, the painters' reference.
+std::vector<uint8_t> FilteredOnAFreshRecord(const Picture& source, uint8_t mode) {
+    ToolkitBitmap bitmap = source.Bitmap();
+    switch (mode) {
+        case 1:
+            EdgeDetect(bitmap, kEdgeGainPercent, kEdgeThreshold);
+            break;
+        case 2:
+            Emboss(bitmap, kEmbossLight, kEmbossDepth);
+            break;
+        case 3:
+            Rotate(bitmap, RotationHundredths(210));
+            break;
+        default:
+            Sharpen(bitmap, 8);
+            break;
+    }
+    return BitsOf(bitmap);
+}
+
+// The pass keeps its working buffers between frames: pictures of changing
+// sizes, a refused picture in between, and two painters at once must each
+// still get exactly what a fresh record gives.
+TEST(ApplyToolkitFilter, FramesOfChangingSizesOnTwoPaintersMatchFreshRecords) {
+    const Picture sources[] = {RandomPicture(96, 64, 11), RandomPicture(33, 21, 12),
+                               RandomPicture(7, 5, 13), RandomPicture(128, 80, 14)};
+    const auto paint = [&](uint8_t mode, int* mismatches) {
+        const ImageProcessor processor;
+        for (int round = 0; round < 3; ++round) {
+            for (const Picture& source : sources) {
+                Picture picture = source;
+                PictureHeader refused = picture.header;
+                refused.biPlanes = 2;
+                if (processor.ApplyToolkitFilter(picture.bits.data(), refused, 210, 8, mode) != 0 ||
+                    processor.ApplyToolkitFilter(picture.bits.data(), picture.header, 210, 8,
+                                                 mode) != 1 ||
+                    picture.bits != FilteredOnAFreshRecord(source, mode)) {
+                    ++*mismatches;
+                }
+            }
+        }
+    };
+    for (uint8_t first = 1; first <= 4; ++first) {
+        const uint8_t second = static_cast<uint8_t>(first % 4 + 1);
+        int firstMismatches = 0;
+        int secondMismatches = 0;
+        std::thread painter(paint, first, &firstMismatches);
+        paint(second, &secondMismatches);
+        painter.join();
+        EXPECT_EQ(0, firstMismatches) << "mode " << int{first};
+        EXPECT_EQ(0, secondMismatches) << "mode " << int{second};
     }
 }
 
