@@ -9,6 +9,7 @@
 #include "app/recording_toggle.h"
 #include "app/startup_rules.h"
 #include "app/status_exchange.h"
+#include "app/view_rules.h"
 #include "device/about_box.h"
 #include "device/camera_device.h"
 #include "device/control_panel.h"
@@ -140,6 +141,11 @@ void MainWindow::LayOutHalfView() {
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
     zvp::ui::PlaceControls(window(), kHalfLayout, false);
+    // The picture background is placed once here for the Full view too, which
+    // only shows it: there it must cover the whole picture window.
+    const zvp::WindowBox back = zvp::ScreenViewBackground(screenWidth_, screenHeight_);
+    zvp::ui::PlaceControl(window(), IDC_MAIN_BACKGROUND, {back.x, back.y, back.width, back.height},
+                          false);
     zvp::ui::ShowControl(window(), IDC_MAIN_SKIN, true);
     zvp::ui::ShowControl(window(), IDC_MAIN_BACKGROUND, false);
     ::SendMessageW(window(), WM_SETICON, ICON_BIG,
