@@ -1,8 +1,9 @@
-// SSSE3 twins of the colour conversions (standard, raised luminance and
-// inverted), eight camera groups (sixteen pixels) at a time, used when the
-// processor reports SSSE3. They produce exactly the scalar kernels' bytes:
-// the chroma terms are the same 32-bit products shifted right by 8, and the
-// final addition saturates to 0..255 as the clamp does.
+// SSSE3 twins of the frame conversions, eight camera groups (sixteen pixels)
+// at a time, used when the processor reports SSSE3. They produce exactly the
+// scalar kernels' bytes: the chroma terms of the colour conversions are the
+// same 32-bit products shifted right by 8 and the final addition saturates
+// to 0..255 as the clamp does; the grey and two-level ones only pick and
+// compare luminance bytes.
 #include "imaging/yuv_rows.h"
 
 #if defined(__SSE2__)
@@ -33,6 +34,19 @@ constexpr std::array<ByteMask, 3> InterleaveMasks(int channel) {
 constexpr std::array<ByteMask, 3> kBlueMasks = InterleaveMasks(0);
 constexpr std::array<ByteMask, 3> kGreenMasks = InterleaveMasks(1);
 constexpr std::array<ByteMask, 3> kRedMasks = InterleaveMasks(2);
+
+// Masks repeating each of 16 bytes three times across three 16-byte blocks.
+constexpr std::array<ByteMask, 3> SpreadMasks() {
+    std::array<ByteMask, 3> masks{};
+    for (int block = 0; block < 3; ++block) {
+        for (int lane = 0; lane < 16; ++lane) {
+            masks[block][lane] = static_cast<uint8_t>((16 * block + lane) / 3);
+        }
+    }
+    return masks;
+}
+
+constexpr std::array<ByteMask, 3> kSpreadMasks = SpreadMasks();
 
 inline __m128i Mask(const ByteMask& mask) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask.data()));
@@ -104,6 +118,48 @@ __attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uin
     ConvertGroups<kOp>(dst + 6 * g, src + 4 * g, groups - g, threshold);
 }
 
+// The luminance bytes of eight groups (sixteen pixels) in pixel order.
+inline __m128i LumaOfGroups(const uint8_t* src) {
+    const __m128i in0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i in1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+    return _mm_packus_epi16(_mm_srli_epi16(in0, 8), _mm_srli_epi16(in1, 8));
+}
+
+// Sixteen bytes written as sixteen grey 24-bit pixels.
+__attribute__((target("ssse3"))) inline void StoreGrey(uint8_t* dst, __m128i levels) {
+    auto* out = reinterpret_cast<__m128i*>(dst);
+    for (int block = 0; block < 3; ++block) {
+        _mm_storeu_si128(out + block, _mm_shuffle_epi8(levels, Mask(kSpreadMasks[block])));
+    }
+}
+
+__attribute__((target("ssse3"))) void ConvertGreySsse3(uint8_t* dst, const uint8_t* src,
+                                                       size_t groups, uint8_t threshold) {
+    const __m128i floor = _mm_set1_epi8(static_cast<char>(kRaisedLumaFloor));
+    size_t g = 0;
+    for (; g + 8 <= groups; g += 8) {
+        StoreGrey(dst + 6 * g, _mm_max_epu8(LumaOfGroups(src + 4 * g), floor));
+    }
+    ConvertGroups<PixelOp::kGrey>(dst + 6 * g, src + 4 * g, groups - g, threshold);
+}
+
+__attribute__((target("ssse3"))) void ConvertTwoLevelSsse3(uint8_t* dst, const uint8_t* src,
+                                                           size_t groups, uint8_t threshold) {
+    // Unsigned "threshold < y" as a signed comparison of both moved by 128.
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold ^ 0x80));
+    const __m128i high = _mm_set1_epi8(static_cast<char>(kTwoLevelHigh));
+    const __m128i low = _mm_set1_epi8(static_cast<char>(kTwoLevelLow));
+    size_t g = 0;
+    for (; g + 8 <= groups; g += 8) {
+        const __m128i luma = LumaOfGroups(src + 4 * g);
+        const __m128i above = _mm_cmpgt_epi8(_mm_xor_si128(luma, bias), limit);
+        StoreGrey(dst + 6 * g,
+                  _mm_or_si128(_mm_and_si128(above, high), _mm_andnot_si128(above, low)));
+    }
+    ConvertGroups<PixelOp::kTwoLevel>(dst + 6 * g, src + 4 * g, groups - g, threshold);
+}
+
 struct CpuChoice {
     YuvKernels kernels;
     CpuChoice() : kernels(ScalarYuvKernels()) {
@@ -112,6 +168,8 @@ struct CpuChoice {
             kernels.colour = ConvertColourSsse3<Variant::kStandard>;
             kernels.colourRaised = ConvertColourSsse3<Variant::kRaised>;
             kernels.inverted = ConvertColourSsse3<Variant::kInverted>;
+            kernels.grey = ConvertGreySsse3;
+            kernels.twoLevel = ConvertTwoLevelSsse3;
         }
     }
 };

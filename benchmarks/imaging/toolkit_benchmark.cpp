@@ -75,11 +75,13 @@ void BM_ApplyToolkitFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyToolkitFilter)->ArgName("mode")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
+// The whole path of a JPEG still short of the disk: the picture copied into
+// a fresh toolkit record, as every still is, then compressed.
 void BM_JpegThroughToolkit(benchmark::State& state) {
     const Still still = DocumentStill(1280, 1024);
-    zvp::ToolkitBitmap bitmap;
-    bitmap.CreateFromDib(still.header, still.bits.data());
     for (auto _ : state) {
+        zvp::ToolkitBitmap bitmap;
+        bitmap.CreateFromDib(still.header, still.bits.data());
         zvp::JpegBytes jpeg;
         zvp::EncodeJpeg(bitmap, zvp::JpegQualityOf(zvp::kJpegQualityFactor), jpeg);
         benchmark::DoNotOptimize(jpeg.Data());

@@ -28,11 +28,15 @@ TEST(YuvRows, TwinsMatchTheScalarKernelsForEveryGroupCount) {
     const std::vector<uint8_t> source = testing::RandomBytes(4 * 700, 21);
     for (const NamedConverter& c : kConverters) {
         for (size_t groups : {0, 1, 2, 7, 8, 9, 15, 16, 17, 31, 33, 160, 320, 640, 699}) {
-            std::vector<uint8_t> scalar(6 * groups + kGuard, 0x5C);
-            std::vector<uint8_t> fast(6 * groups + kGuard, 0x5C);
-            (ScalarYuvKernels().*c.member)(scalar.data(), source.data(), groups, 100);
-            (FastestYuvKernels().*c.member)(fast.data(), source.data(), groups, 100);
-            ASSERT_EQ(scalar, fast) << c.name << " groups " << groups;
+            // The two-level comparison at both ends and around the sign bit.
+            for (uint8_t threshold : {0, 1, 100, 127, 128, 254, 255}) {
+                std::vector<uint8_t> scalar(6 * groups + kGuard, 0x5C);
+                std::vector<uint8_t> fast(6 * groups + kGuard, 0x5C);
+                (ScalarYuvKernels().*c.member)(scalar.data(), source.data(), groups, threshold);
+                (FastestYuvKernels().*c.member)(fast.data(), source.data(), groups, threshold);
+                ASSERT_EQ(scalar, fast)
+                    << c.name << " groups " << groups << " threshold " << int{threshold};
+            }
         }
     }
 }
