@@ -340,32 +340,63 @@ TEST_F(AviEncoderTest, AFullDiskEndsTheRecordingWithItsMessageAndAPlayableFile) 
 }
 
 TEST_F(AviEncoderTest, EachFailedStepShowsItsMessageAndEndsTheRecording) {
+    // Every step whose failure can be injected, in the order the recorder
+    // takes them, with the caption and text the user must see (trailing
+    // blanks included). Starting the conversion fails silently.
     struct Case {
         RecorderStep step;
         const wchar_t* caption;  // null: ends without a message
+        const wchar_t* text;
     };
     const Case cases[] = {
-        {RecorderStep::kInitializeCom, L"Error (AVI00003)"},
-        {RecorderStep::kCreateConvert, L"Error (AVI00004)"},
-        {RecorderStep::kCreateMediaType, L"Error (AVI00006)"},
-        {RecorderStep::kSetSubtype, L"Error (AVI00008)"},
-        {RecorderStep::kGetCompressors, L"Error (AVI00010)"},
-        {RecorderStep::kCompressorMissing, L"Error (AVI00012)"},
-        {RecorderStep::kSelectCompressor, L"Error (AVI00013)"},
-        {RecorderStep::kSetSampleSize, L"Error (AVI00016)"},
-        {RecorderStep::kSetTargetFile, L"Error (AVI00019)"},
-        {RecorderStep::kCreateDC, L"Error (AVI00020)"},
-        {RecorderStep::kCreateDibSection, L"Error (AVI00022)"},
-        {RecorderStep::kCreateFont, L"Error (AVI00023)"},
-        {RecorderStep::kStartConvert, nullptr},
-        {RecorderStep::kGetSampleBuffer, L"Error (AVI00024)"},
-        {RecorderStep::kSetSampleTime, L"Error (AVI00025)"},
-        {RecorderStep::kSetSyncPoint, L"Error (AVI00027)"},
-        {RecorderStep::kSetSampleData, L"Error (AVI00027)"},
-        {RecorderStep::kDeliverSample, L"Error (AVI00028)"},
-        {RecorderStep::kDeliverEndOfStream, L"Error (AVI00029)"},
-        {RecorderStep::kStopConvert, L"Error (AVI00030)"},
+        {RecorderStep::kInitializeCom, L"Error (AVI00003)", L"Fail to initialize COM library "},
+        {RecorderStep::kCreateConvert, L"Error (AVI00004)",
+         L"객체생성에 실패하였습니다.  \n라이브러리(ltmm_n.dll)가 손상되었거나, DirectX 버전이 "
+         L"낮습니다. (8.0이상 필요)"},
+        {RecorderStep::kCreateSource, L"Error (AVI00005)",
+         L"객체생성에 실패하였습니다.  \n라이브러리(ltmm_n.dll)가 손상되었거나, DirectX 버전이 "
+         L"낮습니다. (8.0이상 필요)"},
+        {RecorderStep::kCreateMediaType, L"Error (AVI00006)",
+         L"객체생성에 실패하였습니다.  \n라이브러리(ltmm_n.dll)가 손상되었거나, DirectX 버전이 "
+         L"낮습니다. (8.0이상 필요)"},
+        {RecorderStep::kSetMajorType, L"Error (AVI00007)", L"Fail to set type to MEDIATYPE_Video "},
+        {RecorderStep::kSetSubtype, L"Error (AVI00008)",
+         L"Fail to set subtype to MEDIASUBTYPE_RGB24 "},
+        {RecorderStep::kSetFormatType, L"Error (AVI00009)",
+         L"Fail to set format to FORMAT_VideoInfo "},
+        {RecorderStep::kGetCompressors, L"Error (AVI00010)",
+         L"Fail to get video compressor collection objects "},
+        {RecorderStep::kFindCompressor, L"Error (AVI00011)", L"Fail to find Video compressors  "},
+        {RecorderStep::kCompressorMissing, L"Error (AVI00012)",
+         L"Mpeg4 코덱이 설치되지 않았습니다.  \n캡쳐된 영상은 압축되지 않을 것입니다.  "},
+        {RecorderStep::kSelectCompressor, L"Error (AVI00013)", L"Fail to put Video compressors  "},
+        {RecorderStep::kSetFormatData, L"Error (AVI00014)", L"Fail to set format data  "},
+        {RecorderStep::kSetFixedSize, L"Error (AVI00015)",
+         L"Fail to put fixed image size sample  "},
+        {RecorderStep::kSetSampleSize, L"Error (AVI00016)", L"Fail to put sample image size  "},
+        {RecorderStep::kSetSourceType, L"Error (AVI00017)", L"Fail to set the source media type  "},
+        {RecorderStep::kSetConvertSource, L"Error (AVI00018)",
+         L"Fail to set the convert object source  "},
+        {RecorderStep::kSetTargetFile, L"Error (AVI00019)",
+         L"Fail to set the convert output file  "},
+        {RecorderStep::kCreateDC, L"Error (AVI00020)", L"Out of Memory!  "},
+        {RecorderStep::kCreateDibSection, L"Error (AVI00022)", L"Fail to create DIB section  "},
+        {RecorderStep::kCreateFont, L"Error (AVI00023)", L"Fail to create Font indirect  "},
+        {RecorderStep::kStartConvert, nullptr, nullptr},
+        {RecorderStep::kGetSampleBuffer, L"Error (AVI00024)",
+         L"하드디스크 저장 공간이 부족하거나 접근에러가 발생하였습니다.   \n파일시스템이 "
+         L"FAT32인경우 최대 4GB를 넘을 수 없습니다.    "},
+        {RecorderStep::kSetSampleTime, L"Error (AVI00025)",
+         L"Fail to set the time based on frame rate "},
+        {RecorderStep::kSetMediaTime, L"Error (AVI00026)", L"Fail to set media time "},
+        {RecorderStep::kSetSyncPoint, L"Error (AVI00027)", L"Fail to set Sync Point  "},
+        {RecorderStep::kSetSampleData, L"Error (AVI00027)", L"Fail to set DIB Data "},
+        {RecorderStep::kDeliverSample, L"Error (AVI00028)", L"Fail to send the sample downstrem "},
+        {RecorderStep::kDeliverEndOfStream, L"Error (AVI00029)", L"Fail to deliver end of stream "},
+        {RecorderStep::kStopConvert, L"Error (AVI00030)", L"Fail to stop convert process "},
     };
+    // The compressor steps are taken only for a compressed recording.
+    app.compressionCode = zvp::recording::kMpeg4HighQuality;
     const std::vector<std::uint8_t> picture = MakeTestPicture(1);
     int index = 0;
     for (const Case& c : cases) {
@@ -397,7 +428,7 @@ TEST_F(AviEncoderTest, EachFailedStepShowsItsMessageAndEndsTheRecording) {
         }
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].caption, c.caption);
-        EXPECT_EQ(shown[0].text, RecorderMessage(c.step)->text);
+        EXPECT_EQ(shown[0].text, c.text);
         EXPECT_EQ(shown[0].icon, zvp::ui::MessageIcon::Exclamation);
     }
 }
