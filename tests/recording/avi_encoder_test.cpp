@@ -8,6 +8,7 @@
 
 #include <oleauto.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,19 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The first video chunk of an uncompressed file.
+std::vector<std::uint8_t> FirstRawFrame(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t movi = data.find("movi");
+    const std::size_t at = movi == std::string::npos ? movi : data.find("00d", movi);
+    if (at == std::string::npos || at + 8 + kRecordFrameBytes > data.size()) {
+        return {};
+    }
+    return std::vector<std::uint8_t>(data.begin() + at + 8,
+                                     data.begin() + at + 8 + kRecordFrameBytes);
 }
 
 class AviEncoderTest : public ::testing::Test {
@@ -156,6 +170,22 @@ protected:
         app.frameEvent = app.finishedEvent = nullptr;
     }
 
+    // Records the still picture uncompressed for a moment; its first frame.
+    std::vector<std::uint8_t> RecordFirstFrameOf(const std::vector<std::uint8_t>& picture) {
+        app.compressionCode = zvp::recording::kNoCompression;
+        const fs::path file = directory / "still.avi";
+        Start(file);
+        {
+            CriticalSectionLock lock(app.frameLock);
+            app.recordFrame = const_cast<std::uint8_t*>(picture.data());
+        }
+        WaitPumping(app.finishedEvent, 400);
+        RequestStop(app);
+        const bool finished = WaitPumping(app.finishedEvent, 5000);
+        Finish();
+        return finished ? FirstRawFrame(file) : std::vector<std::uint8_t>{};
+    }
+
     ViewerApp app;
     RecorderEnvironment environment;
     std::atomic<int> recordingEndedCalls{0};
@@ -165,19 +195,6 @@ protected:
     std::atomic<bool> painting{false};
     std::vector<std::uint8_t> pictures[2];
 };
-
-// The first video chunk of an uncompressed file.
-std::vector<std::uint8_t> FirstRawFrame(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t movi = data.find("movi");
-    const std::size_t at = movi == std::string::npos ? movi : data.find("00d", movi);
-    if (at == std::string::npos || at + 8 + kRecordFrameBytes > data.size()) {
-        return {};
-    }
-    return std::vector<std::uint8_t>(data.begin() + at + 8,
-                                     data.begin() + at + 8 + kRecordFrameBytes);
-}
 
 TEST_F(AviEncoderTest, RecordsEachCompressionUntilStopped) {
     for (std::uint8_t code : {zvp::recording::kMpeg4HighQuality, zvp::recording::kMpeg4LowQuality,
@@ -224,25 +241,13 @@ TEST_F(AviEncoderTest, SlowLiveVideoStillGivesTheFullFrameRate) {
 }
 
 TEST_F(AviEncoderTest, StampsTheTimeAndTheKoreanCaptionOnTheTopLeft) {
-    app.compressionCode = zvp::recording::kNoCompression;
     app.timeStampOn = 1;
     app.captionOn = 1;
     // "문서 카메라" in the Korean code page.
     const char caption[] = "\xB9\xAE\xBC\xAD \xC4\xAB\xB8\xDE\xB6\xF3";
     std::memcpy(app.captionText, caption, sizeof caption);
-    const fs::path file = directory / "stamp.avi";
     const std::vector<std::uint8_t> picture = MakeTestPicture(0);
-    Start(file);
-    {
-        CriticalSectionLock lock(app.frameLock);
-        app.recordFrame = const_cast<std::uint8_t*>(picture.data());
-    }
-    WaitPumping(app.finishedEvent, 400);
-    RequestStop(app);
-    ASSERT_TRUE(WaitPumping(app.finishedEvent, 5000));
-    Finish();
-
-    const std::vector<std::uint8_t> frame = FirstRawFrame(file);
+    const std::vector<std::uint8_t> frame = RecordFirstFrameOf(picture);
     ASSERT_EQ(frame.size(), kRecordFrameBytes);
     // Keep a picture of it for review.
     {
@@ -287,6 +292,119 @@ TEST_F(AviEncoderTest, StampsTheTimeAndTheKoreanCaptionOnTheTopLeft) {
             const auto got = zvp::recording::testing::PixelAt(frame, x, y);
             EXPECT_EQ(got.r, want.r) << x << "," << y;
         }
+    }
+}
+
+// The stamp as GDI draws it with the recorder's face and colours, on a
+// 640 x 512 bottom-up 24-bit surface like the recorder's.
+class StampDrawing {
+public:
+    StampDrawing() : dc_(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = 640;
+        info.bmiHeader.biHeight = 512;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bits_ = static_cast<std::uint8_t*>(bits);
+        LOGFONTW face{};
+        face.lfHeight = 16;
+        wcscpy_s(face.lfFaceName, L"Arial");
+        font_ = CreateFontIndirectW(&face);
+        oldBitmap_ = SelectObject(dc_, bitmap_);
+        oldFont_ = SelectObject(dc_, font_);
+        SetBkColor(dc_, RGB(0, 0, 0));
+        SetTextColor(dc_, RGB(255, 255, 255));
+    }
+    ~StampDrawing() {
+        SelectObject(dc_, oldFont_);
+        SelectObject(dc_, oldBitmap_);
+        DeleteObject(font_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    StampDrawing(const StampDrawing&) = delete;
+    StampDrawing& operator=(const StampDrawing&) = delete;
+
+    // Draws text at the top-left corner; the surface as a bottom-up frame.
+    std::vector<std::uint8_t> Draw(const std::wstring& text) {
+        std::memset(bits_, 0x80, kRecordFrameBytes);
+        TextOutW(dc_, 0, 0, text.c_str(), static_cast<int>(text.size()));
+        GdiFlush();
+        return std::vector<std::uint8_t>(bits_, bits_ + kRecordFrameBytes);
+    }
+    int Width(const std::wstring& text, int characters) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, text.c_str(), characters, &size);
+        return size.cx;
+    }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_ = nullptr;
+    HFONT font_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    HGDIOBJ oldFont_ = nullptr;
+    std::uint8_t* bits_ = nullptr;
+};
+
+// The top 16 rows of columns [from, to) of a bottom-up frame, as B, G, R.
+std::vector<std::uint8_t> StampCells(const std::vector<std::uint8_t>& frame, int from, int to) {
+    std::vector<std::uint8_t> cells;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = from; x < to; ++x) {
+            const auto p = zvp::recording::testing::PixelAt(frame, x, y);
+            cells.insert(cells.end(), {p.b, p.g, p.r});
+        }
+    }
+    return cells;
+}
+
+bool HasInk(const std::vector<std::uint8_t>& cells) {
+    return std::any_of(cells.begin(), cells.end(), [](std::uint8_t level) { return level > 128; });
+}
+
+// A caption read in the wrong code page, or Hangul the font cannot draw
+// (boxes or question marks, all alike), must not pass for the caption.
+TEST_F(AviEncoderTest, TheCaptionsHangulIsDrawnWithItsOwnGlyphs) {
+    app.timeStampOn = 0;
+    app.captionOn = 1;
+    // "문서 카메라" in the Korean code page.
+    const char caption[] = "\xB9\xAE\xBC\xAD \xC4\xAB\xB8\xDE\xB6\xF3";
+    std::memcpy(app.captionText, caption, sizeof caption);
+    const std::vector<std::uint8_t> frame = RecordFirstFrameOf(MakeTestPicture(0));
+    ASSERT_EQ(frame.size(), kRecordFrameBytes);
+
+    StampDrawing drawing;
+    const std::wstring expected = L"\uBB38\uC11C \uCE74\uBA54\uB77C\r\n";
+    const int width = drawing.Width(expected, static_cast<int>(expected.size()));
+    ASSERT_GT(width, 0);
+    ASSERT_LT(width, 640);
+    const std::vector<std::uint8_t> reference = drawing.Draw(expected);
+    EXPECT_TRUE(StampCells(frame, 0, width) == StampCells(reference, 0, width))
+        << "the stamp is not the caption drawn in Unicode";
+
+    // Each syllable has a shape of its own, unlike the face's glyph for a
+    // character it lacks and unlike a question mark.
+    const std::vector<std::uint8_t> missing = drawing.Draw(L"\uFFFF");
+    const std::vector<std::uint8_t> missingGlyph =
+        StampCells(missing, 0, drawing.Width(L"\uFFFF", 1));
+    const std::vector<std::uint8_t> question = drawing.Draw(L"?");
+    const std::vector<std::uint8_t> questionGlyph = StampCells(question, 0, drawing.Width(L"?", 1));
+    std::vector<std::vector<std::uint8_t>> syllables;
+    for (int index : {0, 1, 3, 4, 5}) {
+        SCOPED_TRACE(index);
+        const std::vector<std::uint8_t> glyph =
+            StampCells(frame, drawing.Width(expected, index), drawing.Width(expected, index + 1));
+        EXPECT_TRUE(HasInk(glyph));
+        EXPECT_TRUE(glyph != missingGlyph) << "drawn as the missing-character glyph";
+        EXPECT_TRUE(glyph != questionGlyph) << "drawn as a question mark";
+        for (const auto& earlier : syllables) {
+            EXPECT_TRUE(glyph != earlier) << "drawn like an earlier syllable";
+        }
+        syllables.push_back(glyph);
     }
 }
 
