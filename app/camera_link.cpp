@@ -49,21 +49,6 @@ void CheckStatus(ViewerApp& app, StatusHandOver* panel) {
     }
 }
 
-// SetTimer only works on a window of the calling thread, and reports come
-// from pipeline and status threads too: those hand the timer's work to the
-// window's own thread.
-void ArmEndTimer(HWND mainWindow) {
-    if (mainWindow == nullptr) {
-        return;
-    }
-    if (GetWindowThreadProcessId(mainWindow, nullptr) == GetCurrentThreadId()) {
-        SetTimer(mainWindow, kEndProgramTimer, kEndProgramDelayMs, nullptr);
-        return;
-    }
-    Sleep(kEndProgramDelayMs);
-    PostMessageW(mainWindow, WM_TIMER, kEndProgramTimer, 0);
-}
-
 // Shows `message` if the report is still armed; the first report disarms it,
 // so two failures in a row show one box. Two threads may report at once.
 void Report(ViewerApp& app, const CodedMessage* message) {
@@ -76,7 +61,7 @@ void Report(ViewerApp& app, const CodedMessage* message) {
     } else if (!app.errorReportArmed) {
         return;
     }
-    ArmEndTimer(app.mainWindow);
+    ArmEndProgramTimer(app.mainWindow);
 }
 
 BOOL CALLBACK DisableChild(HWND child, LPARAM) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/end_program_timer.h"
 #include "app/viewer_app.h"
 #include "device/camera_device.h"
 #include "ui/coded_message.h"
@@ -51,10 +52,6 @@ public:
     // The second status-2 update, made only while live video runs.
     virtual void UpdateStatus2Live() = 0;
 };
-
-// The main window's timer that ends the program after a failure report.
-inline constexpr UINT_PTR kEndProgramTimer = 2;
-inline constexpr UINT kEndProgramDelayMs = 100;
 
 // The reply word, or 0xFFFFFFFF when the request failed after its retries.
 uint32_t SendCommand(ViewerApp& app, zvp::CameraDevice& camera, uint32_t command);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/end_program_timer.h"
 #include "app/live_services.h"
 #include "app/viewer_app.h"
 
@@ -20,10 +21,6 @@ const zvp::ui::CodedMessage kScreenCutOffMessage{
     zvp::ui::MessageIcon::Exclamation};
 
 namespace {
-
-// Timer 2 of the main window ends the program 100 ms after it is armed.
-constexpr UINT_PTR kEndProgramTimer = 2;
-constexpr UINT kEndProgramDelayMs = 100;
 
 constexpr uint8_t kDipBinarize = 96;
 constexpr uint8_t kDipHistogramBit = 16;
@@ -106,15 +103,19 @@ void ComputeLivePlacement(ViewerApp& app) {
 }
 
 bool PassScreenTest(ViewerApp& app, LiveServices& services) {
+    return PassScreenTest(app, services, CurrentScreen());
+}
+
+bool PassScreenTest(ViewerApp& app, LiveServices& services, zvp::ScreenSize screen) {
     zvp::ScreenSize last{app.lastScreenWidth, app.lastScreenHeight};
-    const zvp::ScreenVerdict verdict = zvp::TestScreen(CurrentScreen(), last);
+    const zvp::ScreenVerdict verdict = zvp::TestScreen(screen, last);
     app.lastScreenWidth = last.width;
     app.lastScreenHeight = last.height;
     switch (verdict) {
         case zvp::ScreenVerdict::TooSmall:
             services.DisableAllControls();
             services.ShowMessage(kScreenTooSmallMessage);
-            SetTimer(app.mainWindow, kEndProgramTimer, kEndProgramDelayMs, nullptr);
+            ArmEndProgramTimer(app.mainWindow);
             return false;
         case zvp::ScreenVerdict::CutOff:
             // Shown on the painting thread, which waits until it is closed.

@@ -28,6 +28,8 @@ void ComputeLivePlacement(ViewerApp& app);
 // The screen test made first by both draws; false when the screen is too
 // small and nothing may be drawn (the program is then ending).
 bool PassScreenTest(ViewerApp& app, LiveServices& services);
+// The same against a given screen size.
+bool PassScreenTest(ViewerApp& app, LiveServices& services, zvp::ScreenSize screen);
 
 // Copies width x height pixels of the picture, from the visible part, to the
 // placement in the main window; with `overlay`, the live texts on top.

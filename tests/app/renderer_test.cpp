@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "app/live_services.h"
@@ -517,6 +518,58 @@ TEST_F(RendererTest, TheScreenTestSpeaksOncePerChange) {
 
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The painting threads run the screen test, so the too-small screen's end of
+// the program must reach the main window from a thread that does not own it.
+TEST_F(RendererTest, ATooSmallScreenSeenByAPainterEndsTheProgramThroughTheMainWindow) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = PlainWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZvpScreenTestWindow";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"screen test", WS_POPUP, 0, 0, 10,
+                                  10, nullptr, nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    struct Case {
+        zvp::ScreenSize screen;
+        bool passes;
+        const wchar_t* caption;  // null: nothing shown
+        bool ends;
+    };
+    const Case cases[] = {
+        {{1023, 768}, false, L"ERROR (AWN00002)", true},
+        {{1280, 719}, false, L"ERROR (AWN00002)", true},
+        {{1024, 720}, true, L"WARNING (AWN00001)", false},
+        {{1280, 1024}, true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width * 10000 + c.screen.height);
+        ViewerApp app;
+        app.mainWindow = window;
+        app.lastScreenWidth = 1600;
+        app.lastScreenHeight = 1200;
+        RecordingServices services;
+        bool passed = !c.passes;
+        std::thread painter([&] { passed = PassScreenTest(app, services, c.screen); });
+        painter.join();
+        EXPECT_EQ(c.passes, passed);
+        EXPECT_EQ(c.ends ? 1 : 0, services.disables);
+        EXPECT_EQ(c.caption ? std::vector<std::wstring>{c.caption} : std::vector<std::wstring>{},
+                  services.captions);
+        MSG message{};
+        bool ended = false;
+        const DWORD until = GetTickCount() + 500;
+        while (!ended && GetTickCount() < until) {
+            while (PeekMessageW(&message, window, 0, 0, PM_REMOVE)) {
+                ended = ended || (message.message == WM_TIMER && message.wParam == 2);
+            }
+            Sleep(10);
+        }
+        EXPECT_EQ(c.ends, ended);
+    }
+    DestroyWindow(window);
 }
 
 TEST_F(RendererTest, ALivePictureLandsAtItsPlaceInTheWindow) {
