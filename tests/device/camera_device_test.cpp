@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -237,6 +238,74 @@ TEST(CameraDeviceStream, HungReadEndsAfterTheWatchdogAndItsHandleIsAbandoned) {
     EXPECT_EQ(rig.device.ResetPipe(kPicturePipe), 0);
     EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
     EXPECT_EQ(rig.device.workersStarted(), startedBefore + 1);
+}
+
+// The virtual camera, keeping a handle to the thread of the latest request.
+class ThreadNotingPort : public DriverPort {
+public:
+    explicit ThreadNotingPort(const VirtualCameraOptions& options) : camera_(options) {}
+    ~ThreadNotingPort() override {
+        if (lastThread) {
+            CloseHandle(lastThread);
+        }
+    }
+    PortHandle Open(const char* path) override { return camera_.Open(path); }
+    void Close(PortHandle handle) override { camera_.Close(handle); }
+    uint32_t Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
+                     void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
+        HANDLE thread = nullptr;
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &thread,
+                        SYNCHRONIZE, FALSE, 0);
+        HANDLE previous = lastThread.exchange(thread);
+        if (previous) {
+            CloseHandle(previous);
+        }
+        return camera_.Control(handle, code, input, inputSize, output, outputSize, bytesReturned);
+    }
+    uint32_t hungRequests() const { return camera_.hungRequests(); }
+    // Taken over by the test before the port goes.
+    std::atomic<HANDLE> lastThread{nullptr};
+
+private:
+    VirtualPort camera_;
+};
+
+DWORD WINAPI ReadForever(void* device) {
+    static uint8_t buffer[655360];
+    static_cast<CameraDevice*>(device)->ReadPipe(kPicturePipe, buffer, sizeof buffer);
+    return 0;
+}
+
+// A stuck reader is terminated by the program while its request still hangs in
+// the driver, long before the watchdog; the device going away then must end
+// the hung worker at once, before the port it is stuck in goes with it.
+TEST(CameraDeviceStream, DestructionEndsAWorkerStillInItsRequest) {
+    VirtualCameraOptions options;
+    options.busMBps = 0;
+    options.hangRead = 1;
+    auto owned = std::make_unique<ThreadNotingPort>(options);
+    ThreadNotingPort* port = owned.get();
+    auto device = std::make_unique<CameraDevice>(std::move(owned), CameraDevice::kWatchdogMs);
+    device->FindDevice();
+    ASSERT_NE(device->OpenStream(), nullptr);
+    HANDLE reader = CreateThread(nullptr, 0, ReadForever, device.get(), 0, nullptr);
+    ASSERT_NE(reader, nullptr);
+    for (int i = 0; i < 500 && port->hungRequests() == 0; ++i) {
+        Sleep(10);
+    }
+    ASSERT_EQ(port->hungRequests(), 1u);
+    TerminateThread(reader, 1);
+    WaitForSingleObject(reader, INFINITE);
+    CloseHandle(reader);
+    HANDLE worker = port->lastThread.exchange(nullptr);
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    const DWORD before = GetTickCount();
+    device.reset();
+    EXPECT_LT(GetTickCount() - before, 5000u);
+    EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(worker);
 }
 
 // The virtual camera, noting the priority of the thread each request runs on.
