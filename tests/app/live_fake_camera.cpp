@@ -73,12 +73,13 @@ uint32_t FakeLiveServices::SendCommand(uint32_t command) {
     if ((command >> 16) != 0x31) {
         return 0;
     }
+    std::lock_guard lock(mutex_);
     ++resolutionCommands;
+    readsAtResolution.push_back(reads.load());
     if (failResolution) {
         return 0xFFFFFFFFu;
     }
     static constexpr uint32_t kFrameBytes[3] = {2621440, 655360, 163840};
-    std::lock_guard lock(mutex_);
     frameBytes_ = kFrameBytes[(command & 0xFFFF) % 3];
     // The camera starts a new frame.
     cursor_ = 0;

@@ -33,7 +33,7 @@ public:
     uint32_t hangRead = 0;         // this ReadPipe call blocks until ReleaseHang()
     std::set<uint32_t> failOpens;  // 1-based OpenStream calls that fail
     bool failReset = false;
-    bool failResolution = false;  // every (0x31, n) fails
+    std::atomic<bool> failResolution{false};  // every (0x31, n) fails
     int filterResult = 1;
     DWORD readPauseMs = 2;  // pacing of each read
 
@@ -55,6 +55,7 @@ public:
     std::atomic<uint32_t> closes{0};
     std::atomic<uint32_t> resets{0};
     std::atomic<uint32_t> resolutionCommands{0};
+    std::vector<uint32_t> readsAtResolution;  // ReadPipe calls made before each (0x31, n)
     std::atomic<uint32_t> exchanges{0};
     std::atomic<uint32_t> disables{0};
     std::atomic<uint32_t> recordingToggles{0};

@@ -336,6 +336,41 @@ TEST(LiveStrips, AFailedReadOnReaderBRestartsTheFrameWithThePaintersInStep) {
     }
 }
 
+// A size change on the camera asks the strip pipeline to send the view's
+// resolution again: it goes out between two frames, so no picture mixes the
+// sizes, and a camera that refuses it ends live as a failed control request.
+TEST(LiveStrips, AResendGoesOutBetweenFramesAndARefusedOneEndsLive) {
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        Pipeline p(false, kViewHalf);
+        p.fake->readPauseMs = 1;
+        ASSERT_TRUE(p.Toggle());
+        ASSERT_TRUE(p.fake->WaitForDraws(11));
+        p.fake->failResolution = refused;
+        p.app->resendMode = 1;
+        if (refused) {
+            ASSERT_TRUE(p.WaitForReaderA());
+            EXPECT_EQ(p.app->liveRunning, 0u);
+            EXPECT_EQ(p.app->controlError, 33u);
+            EXPECT_EQ(p.fake->reportedControlErrors, (std::vector<uint32_t>{33}));
+            EXPECT_EQ(p.app->resendMode, 1u);
+        } else {
+            for (int i = 0; i < 500 && p.app->resendMode; ++i) {
+                Sleep(10);
+            }
+            EXPECT_EQ(p.app->resendMode, 0u);
+            ASSERT_TRUE(p.fake->WaitForDraws(p.fake->DrawCount() + 9));
+            ASSERT_TRUE(p.Toggle());
+            EXPECT_TRUE(p.fake->reportedControlErrors.empty());
+        }
+        // The start's command and the one resend, each at a frame boundary.
+        ASSERT_EQ(p.fake->readsAtResolution.size(), 2u);
+        EXPECT_EQ(p.fake->readsAtResolution[0], 0u);
+        EXPECT_GT(p.fake->readsAtResolution[1], 8u);
+        EXPECT_EQ(p.fake->readsAtResolution[1] % 8, 0u);
+    }
+}
+
 struct StartFailure {
     const char* name;
     bool usb2;
