@@ -49,9 +49,9 @@ struct PrintOutcome {
 class PrintStillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!file_.ready()) {
-            GTEST_SKIP() << "no test printer: " << file_.error();
-        }
+        // Every machine the tests run on can have this printer (a Wine printer
+        // on a file port), so its absence is a fault, not a reason to skip.
+        ASSERT_TRUE(file_.ready()) << "no test printer: " << file_.error();
         UsePicture(64, 48, 0x80, 0x80, 0x80);
     }
 
