@@ -7,33 +7,38 @@ namespace {
 
 enum class Counting { kRaw, kRaised };
 
-// Counts both luminance bytes of every group. Four interleaved tables keep
-// consecutive equal values (flat paper) from stalling on one counter.
+// Counts both luminance bytes of every group. Eight interleaved tables keep
+// consecutive equal values (flat paper) from waiting on one counter, and
+// let the processor retire several counts a cycle. Raised luminance differs
+// from the raw byte only below the floor, where every value becomes the
+// floor, so its counts are the raw counts with the bins below the floor
+// added into the floor's bin, rather than a raise per pixel.
 void CountLuma(uint32_t* histogram, const uint8_t* frame, size_t groups, Counting counting) {
-    uint32_t partial[4][kHistogramBins] = {};
+    constexpr size_t kTables = 8;
+    uint32_t partial[kTables][kHistogramBins] = {};
     size_t g = 0;
-    for (; g + 2 <= groups; g += 2) {
+    for (; g + kTables / 2 <= groups; g += kTables / 2) {
         const uint8_t* in = frame + 4 * g;
-        if (counting == Counting::kRaised) {
-            ++partial[0][RaiseLuma(in[1])];
-            ++partial[1][RaiseLuma(in[3])];
-            ++partial[2][RaiseLuma(in[5])];
-            ++partial[3][RaiseLuma(in[7])];
-        } else {
-            ++partial[0][in[1]];
-            ++partial[1][in[3]];
-            ++partial[2][in[5]];
-            ++partial[3][in[7]];
+        for (size_t t = 0; t < kTables; ++t) {
+            ++partial[t][in[2 * t + 1]];
         }
     }
-    if (g < groups) {
-        const uint8_t* in = frame + 4 * g;
-        const bool raised = counting == Counting::kRaised;
-        ++partial[0][raised ? RaiseLuma(in[1]) : in[1]];
-        ++partial[1][raised ? RaiseLuma(in[3]) : in[3]];
+    for (size_t t = 0; g < groups; ++g, t += 2) {
+        ++partial[t][frame[4 * g + 1]];
+        ++partial[t + 1][frame[4 * g + 3]];
     }
     for (size_t bin = 0; bin < kHistogramBins; ++bin) {
-        histogram[bin] = partial[0][bin] + partial[1][bin] + partial[2][bin] + partial[3][bin];
+        uint32_t sum = 0;
+        for (size_t t = 0; t < kTables; ++t) {
+            sum += partial[t][bin];
+        }
+        histogram[bin] = sum;
+    }
+    if (counting == Counting::kRaised) {
+        for (size_t bin = 0; bin < kRaisedLumaFloor; ++bin) {
+            histogram[kRaisedLumaFloor] += histogram[bin];
+            histogram[bin] = 0;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "imaging/picture_header.h"
 
@@ -84,7 +85,7 @@ inline void ConvertGroups(uint8_t* __restrict dst, const uint8_t* __restrict src
 using GroupConverter = void (*)(uint8_t* dst, const uint8_t* src, size_t groups, uint8_t threshold);
 
 // One converter per pixel operation. The scalar set is the reference; the
-// fastest set replaces some with x86 twins that give the same bytes, chosen
+// faster sets replace some with x86 twins that give the same bytes, chosen
 // once by what the processor supports.
 struct YuvKernels {
     GroupConverter colour;
@@ -95,6 +96,14 @@ struct YuvKernels {
 };
 const YuvKernels& ScalarYuvKernels();
 const YuvKernels& FastestYuvKernels();
+
+// Every set this processor can run, the scalar set first and the fastest
+// last, so that each twin can be held against the reference.
+struct NamedYuvKernels {
+    const char* name;
+    YuvKernels kernels;
+};
+std::span<const NamedYuvKernels> SupportedYuvKernels();
 
 // Converts in the given row order. Stream order converts floor(length / 4)
 // groups; bottom-up converts a whole frame whose geometry is told by its

@@ -1,5 +1,6 @@
 // SSSE3 twins of the frame conversions, eight camera groups (sixteen pixels)
-// at a time, used when the processor reports SSSE3. They produce exactly the
+// at a time, used when the processor reports SSSE3, and AVX2 twins of the
+// colour conversions doing sixteen groups at a time. They produce exactly the
 // scalar kernels' bytes: the chroma terms of the colour conversions are the
 // same 32-bit products shifted right by 8 and the final addition saturates
 // to 0..255 as the clamp does; the grey and two-level ones only pick and
@@ -9,9 +10,11 @@
 #if defined(__SSE2__)
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 
 #include <array>
+#include <vector>
 
 namespace zvp {
 namespace {
@@ -52,10 +55,15 @@ inline __m128i Mask(const ByteMask& mask) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask.data()));
 }
 
-// Two 16-bit coefficients for the (Cr, Cb) pair of a group.
+// Two 16-bit coefficients for the (Cr, Cb) pair of a group, as one 32-bit
+// lane that multiplies a group's chroma pair.
+inline int CoefficientPair(int forCr, int forCb) {
+    return static_cast<int>((static_cast<uint32_t>(forCb) << 16) |
+                            (static_cast<uint32_t>(forCr) & 0xFFFF));
+}
+
 inline __m128i Coefficients(int forCr, int forCb) {
-    return _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(forCb) << 16) |
-                                           (static_cast<uint32_t>(forCr) & 0xFFFF)));
+    return _mm_set1_epi32(CoefficientPair(forCr, forCb));
 }
 
 // The chroma term of eight groups as 16-bit values, one per group.
@@ -118,6 +126,82 @@ __attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uin
     ConvertGroups<kOp>(dst + 6 * g, src + 4 * g, groups - g, threshold);
 }
 
+// The 32-bit Windows compilers cannot align the stack for 32-byte spills, so
+// the AVX2 twins exist only where the ABI keeps the stack aligned for them.
+#if !defined(_WIN32)
+#define ZVP_YUV_ROWS_AVX2 1
+
+__attribute__((target("avx2"))) inline __m256i Mask256(const ByteMask& mask) {
+    return _mm256_broadcastsi128_si256(Mask(mask));
+}
+
+// Each 128-bit lane works as the SSSE3 twin does: lanes of both loads hold
+// groups 0-3, 4-7 and 8-11, 12-15, so the packs leave pixels in the quarter
+// order 0-7, 16-23 | 8-15, 24-31, which one permutation mends.
+__attribute__((target("avx2"))) inline __m256i Term256(__m256i chroma0, __m256i chroma1,
+                                                       __m256i coefficients) {
+    return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_madd_epi16(chroma0, coefficients), 8),
+                              _mm256_srai_epi32(_mm256_madd_epi16(chroma1, coefficients), 8));
+}
+
+__attribute__((target("avx2"))) inline __m256i Channel256(__m256i luma0, __m256i luma1,
+                                                          __m256i term) {
+    const __m256i bytes =
+        _mm256_packus_epi16(_mm256_add_epi16(luma0, _mm256_unpacklo_epi16(term, term)),
+                            _mm256_add_epi16(luma1, _mm256_unpackhi_epi16(term, term)));
+    return _mm256_permute4x64_epi64(bytes, 0xD8);
+}
+
+template <Variant kVariant>
+__attribute__((target("avx2"))) void ConvertColourAvx2(uint8_t* dst, const uint8_t* src,
+                                                       size_t groups, uint8_t threshold) {
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i centre = _mm256_set1_epi16(kChromaCentre);
+    const __m256i floor = _mm256_set1_epi16(kRaisedLumaFloor);
+    const __m256i blueCoefficients = _mm256_set1_epi32(CoefficientPair(0, kBlueFromCb));
+    const __m256i greenCoefficients =
+        _mm256_set1_epi32(CoefficientPair(-kGreenFromCr, -kGreenFromCb));
+    const __m256i redCoefficients = _mm256_set1_epi32(CoefficientPair(kRedFromCr, 0));
+    size_t g = 0;
+    for (; g + 16 <= groups; g += 16) {
+        const __m256i in0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * g));
+        const __m256i in1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * g + 32));
+        __m256i luma0 = _mm256_srli_epi16(in0, 8);
+        __m256i luma1 = _mm256_srli_epi16(in1, 8);
+        if constexpr (kVariant == Variant::kRaised) {
+            luma0 = _mm256_max_epi16(luma0, floor);
+            luma1 = _mm256_max_epi16(luma1, floor);
+        }
+        const __m256i chroma0 = _mm256_sub_epi16(_mm256_and_si256(in0, lowBytes), centre);
+        const __m256i chroma1 = _mm256_sub_epi16(_mm256_and_si256(in1, lowBytes), centre);
+        __m256i blue = Channel256(luma0, luma1, Term256(chroma0, chroma1, blueCoefficients));
+        __m256i green = Channel256(luma0, luma1, Term256(chroma0, chroma1, greenCoefficients));
+        __m256i red = Channel256(luma0, luma1, Term256(chroma0, chroma1, redCoefficients));
+        if constexpr (kVariant == Variant::kInverted) {
+            const __m256i all = _mm256_set1_epi8(static_cast<char>(0xFF));
+            blue = _mm256_xor_si256(blue, all);
+            green = _mm256_xor_si256(green, all);
+            red = _mm256_xor_si256(red, all);
+        }
+        // Block b of each lane: bytes 16b.. of pixels 0-15 (low lane) and of
+        // pixels 16-31 (high lane).
+        __m256i blocks[3];
+        for (int block = 0; block < 3; ++block) {
+            blocks[block] = _mm256_or_si256(
+                _mm256_or_si256(_mm256_shuffle_epi8(blue, Mask256(kBlueMasks[block])),
+                                _mm256_shuffle_epi8(green, Mask256(kGreenMasks[block]))),
+                _mm256_shuffle_epi8(red, Mask256(kRedMasks[block])));
+        }
+        auto* out = reinterpret_cast<__m256i*>(dst + 6 * g);
+        _mm256_storeu_si256(out, _mm256_permute2x128_si256(blocks[0], blocks[1], 0x20));
+        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(blocks[2], blocks[0], 0x30));
+        _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(blocks[1], blocks[2], 0x31));
+    }
+    ConvertColourSsse3<kVariant>(dst + 6 * g, src + 4 * g, groups - g, threshold);
+}
+
+#endif
+
 // The luminance bytes of eight groups (sixteen pixels) in pixel order.
 inline __m128i LumaOfGroups(const uint8_t* src) {
     const __m128i in0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
@@ -161,24 +245,46 @@ __attribute__((target("ssse3"))) void ConvertTwoLevelSsse3(uint8_t* dst, const u
 }
 
 struct CpuChoice {
-    YuvKernels kernels;
-    CpuChoice() : kernels(ScalarYuvKernels()) {
+    std::vector<NamedYuvKernels> sets;
+    CpuChoice() {
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("ssse3")) {
-            kernels.colour = ConvertColourSsse3<Variant::kStandard>;
-            kernels.colourRaised = ConvertColourSsse3<Variant::kRaised>;
-            kernels.inverted = ConvertColourSsse3<Variant::kInverted>;
-            kernels.grey = ConvertGreySsse3;
-            kernels.twoLevel = ConvertTwoLevelSsse3;
+        sets.push_back({"scalar", ScalarYuvKernels()});
+        if (!__builtin_cpu_supports("ssse3")) {
+            return;
         }
+        YuvKernels ssse3 = ScalarYuvKernels();
+        ssse3.colour = ConvertColourSsse3<Variant::kStandard>;
+        ssse3.colourRaised = ConvertColourSsse3<Variant::kRaised>;
+        ssse3.inverted = ConvertColourSsse3<Variant::kInverted>;
+        ssse3.grey = ConvertGreySsse3;
+        ssse3.twoLevel = ConvertTwoLevelSsse3;
+        sets.push_back({"ssse3", ssse3});
+#if defined(ZVP_YUV_ROWS_AVX2)
+        if (__builtin_cpu_supports("avx2")) {
+            // Grey and two-level stay SSSE3: they only move bytes.
+            YuvKernels avx2 = ssse3;
+            avx2.colour = ConvertColourAvx2<Variant::kStandard>;
+            avx2.colourRaised = ConvertColourAvx2<Variant::kRaised>;
+            avx2.inverted = ConvertColourAvx2<Variant::kInverted>;
+            sets.push_back({"avx2", avx2});
+        }
+#endif
     }
 };
+
+const CpuChoice& Choice() {
+    static const CpuChoice choice;
+    return choice;
+}
 
 }  // namespace
 
 const YuvKernels& FastestYuvKernels() {
-    static const CpuChoice choice;
-    return choice.kernels;
+    return Choice().sets.back().kernels;
+}
+
+std::span<const NamedYuvKernels> SupportedYuvKernels() {
+    return Choice().sets;
 }
 
 }  // namespace zvp
@@ -188,6 +294,11 @@ const YuvKernels& FastestYuvKernels() {
 namespace zvp {
 const YuvKernels& FastestYuvKernels() {
     return ScalarYuvKernels();
+}
+
+std::span<const NamedYuvKernels> SupportedYuvKernels() {
+    static const NamedYuvKernels sets[] = {{"scalar", ScalarYuvKernels()}};
+    return sets;
 }
 }  // namespace zvp
 

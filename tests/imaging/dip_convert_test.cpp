@@ -162,6 +162,22 @@ TEST(ConvertFrame, HistogramModesClearAndCountEveryPixel) {
     }
 }
 
+TEST(ConvertFrame, HistogramOfAStripCountsEachWholeGroupOnce) {
+    // Group counts around the counting loop's step, with stray bytes behind.
+    const std::vector<uint8_t> frame = testing::RandomBytes(4 * 37 + 3, 16);
+    for (size_t groups : {1, 2, 3, 4, 5, 6, 7, 8, 9, 37}) {
+        const std::vector<uint8_t> whole(frame.begin(), frame.begin() + 4 * groups);
+        for (uint8_t mode : {80, 96}) {
+            Histogram histogram;
+            histogram.fill(9);
+            std::vector<uint8_t> out(6 * groups + 6);
+            ConvertFrame(out.data(), frame.data(), 4 * groups + groups % 4, histogram.data(), 128,
+                         mode, RowOrder::kStream);
+            EXPECT_EQ(Expected(whole, mode == 80), histogram) << groups << " mode " << int{mode};
+        }
+    }
+}
+
 TEST(ConvertFrame, ModesWithoutHistogramLeaveTheTableAlone) {
     const std::vector<uint8_t> frame = testing::RandomBytes(kQuarterFrameBytes, 13);
     std::vector<uint8_t> out(kQuarterFrameBytes / 2 * 3);
