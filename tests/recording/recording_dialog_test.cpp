@@ -82,6 +82,20 @@ protected:
         return text;
     }
     bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(window, id)) != FALSE; }
+    // A tick of one of the panel's timers, as the message loop delivers it.
+    void Tick(UINT_PTR timer) { SendMessageW(window, WM_TIMER, timer, 0); }
+    // Whether the panel has the timer set; asking kills it.
+    bool TakeTimer(UINT_PTR timer) { return KillTimer(window, timer) != FALSE; }
+    void PumpFor(DWORD milliseconds) {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < milliseconds) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            Sleep(5);
+        }
+    }
     bool Checked(int id) const { return IsDlgButtonChecked(window, id) == BST_CHECKED; }
 
     ViewerApp app;
@@ -295,6 +309,192 @@ TEST_F(RecordingDialogTest, TheRecordersTimerRequestRunsTheClockOnlyWhileRecordi
     ASSERT_TRUE(PostMessageW(window, kRecordingTimersMessage, 1, 0));
     EXPECT_FALSE(clockShows(L"", 2500));  // pumps the panel meanwhile
     EXPECT_EQ(Text(IDC_REC_CLOCK), L"00:00:00");
+}
+
+// The panel's stepping timers: 3 and 4 for the frame rate, 5 and 6 for the limit.
+constexpr UINT_PTR kFrameDelayTimer = 3;
+constexpr UINT_PTR kFrameRepeatTimer = 4;
+constexpr UINT_PTR kLimitDelayTimer = 5;
+constexpr UINT_PTR kLimitRepeatTimer = 6;
+
+struct HeldStepCase {
+    const char* what;
+    int button;
+    UINT_PTR delayTimer;
+    UINT_PTR repeatTimer;
+    int step;   // +1 or -1 per tick
+    int bound;  // where the repeats stop
+    int boxId;
+};
+
+const HeldStepCase kHeldStepCases[] = {
+    {"FR-", IDC_REC_FRAME_DOWN, kFrameDelayTimer, kFrameRepeatTimer, -1, 5, IDC_REC_FRAME_RATE},
+    {"FR+", IDC_REC_FRAME_UP, kFrameDelayTimer, kFrameRepeatTimer, +1, 15, IDC_REC_FRAME_RATE},
+    {"LT-", IDC_REC_LIMIT_DOWN, kLimitDelayTimer, kLimitRepeatTimer, -1, 1, IDC_REC_LIMIT},
+    {"LT+", IDC_REC_LIMIT_UP, kLimitDelayTimer, kLimitRepeatTimer, +1, 720, IDC_REC_LIMIT},
+};
+
+// A held button steps once at once, waits for its delay timer, then steps on
+// every tick of its repeat timer until released; the repeat timer then kills
+// itself. Released before the delay, it steps once only.
+TEST_F(RecordingDialogTest, HeldSteppingRepeatsAfterTheDelayUntilReleased) {
+    CheckDlgButton(window, IDC_REC_LIMIT_ON, BST_CHECKED);
+    Press(IDC_REC_LIMIT_ON);
+    for (const HeldStepCase& c : kHeldStepCases) {
+        SCOPED_TRACE(c.what);
+        const bool frame = c.boxId == IDC_REC_FRAME_RATE;
+        const auto value = [&] {
+            return frame ? static_cast<int>(app.frameRate) : static_cast<int>(app.limitMinutes);
+        };
+        // Start in the middle of the range so that every step shows.
+        if (frame) {
+            app.frameRate = 10;
+        } else {
+            app.limitMinutes = 360;
+        }
+        const int start = value();
+
+        Hold(c.button, true);
+        EXPECT_EQ(value(), start + c.step);
+        EXPECT_FALSE(TakeTimer(c.repeatTimer)) << "repeating before the delay";
+        EXPECT_TRUE(TakeTimer(c.delayTimer));
+        Tick(c.delayTimer);
+        EXPECT_EQ(value(), start + c.step);
+        EXPECT_FALSE(TakeTimer(c.delayTimer)) << "the delay must fire once";
+        EXPECT_TRUE(TakeTimer(c.repeatTimer));
+        for (int tick = 0; tick < 3; ++tick) {
+            Tick(c.repeatTimer);
+        }
+        EXPECT_EQ(value(), start + 4 * c.step);
+        EXPECT_EQ(Text(c.boxId), std::to_wstring(start + 4 * c.step));
+
+        Hold(c.button, false);
+        SetTimer(window, c.repeatTimer, 60'000, nullptr);
+        Tick(c.repeatTimer);
+        EXPECT_EQ(value(), start + 4 * c.step);
+        EXPECT_FALSE(TakeTimer(c.repeatTimer)) << "the repeat outlived the release";
+
+        // Released before the delay ran out: no repeat at all.
+        Hold(c.button, true);
+        Hold(c.button, false);
+        Tick(c.delayTimer);
+        EXPECT_FALSE(TakeTimer(c.repeatTimer));
+        EXPECT_EQ(value(), start + 5 * c.step);
+    }
+}
+
+TEST_F(RecordingDialogTest, HeldSteppingStopsAtTheBoundsWithTheEstimateShown) {
+    CheckDlgButton(window, IDC_REC_LIMIT_ON, BST_CHECKED);
+    Press(IDC_REC_LIMIT_ON);
+    for (const HeldStepCase& c : kHeldStepCases) {
+        SCOPED_TRACE(c.what);
+        Hold(c.button, true);
+        Tick(c.delayTimer);
+        for (int tick = 0; tick < 720; ++tick) {
+            Tick(c.repeatTimer);
+        }
+        Hold(c.button, false);
+        Tick(c.repeatTimer);
+        TakeTimer(c.delayTimer);
+        TakeTimer(c.repeatTimer);
+        EXPECT_EQ(Text(c.boxId), std::to_wstring(c.bound));
+    }
+    // Steps by repeat update the estimate as single steps do: 15 frames a
+    // second of MPEG-4 for 720 minutes, then 5 for 1 minute.
+    EXPECT_EQ(app.frameRate, 15);
+    EXPECT_EQ(app.limitMinutes, 720u);
+    EXPECT_EQ(Text(IDC_REC_ESTIMATE), L"예상 용량 : 9360.00 Mbyte");
+    Hold(IDC_REC_FRAME_DOWN, true);
+    Tick(kFrameDelayTimer);
+    for (int tick = 0; tick < 20; ++tick) {
+        Tick(kFrameRepeatTimer);
+    }
+    Hold(IDC_REC_FRAME_DOWN, false);
+    Hold(IDC_REC_LIMIT_DOWN, true);
+    Tick(kLimitDelayTimer);
+    for (int tick = 0; tick < 800; ++tick) {
+        Tick(kLimitRepeatTimer);
+    }
+    Hold(IDC_REC_LIMIT_DOWN, false);
+    EXPECT_EQ(app.frameRate, 5);
+    EXPECT_EQ(app.limitMinutes, 1u);
+    EXPECT_EQ(Text(IDC_REC_FRAME_RATE), L"5");
+    EXPECT_EQ(Text(IDC_REC_LIMIT), L"1");
+    EXPECT_EQ(Text(IDC_REC_ESTIMATE), L"예상 용량 : 3.38 Mbyte");
+    EXPECT_EQ(app.estimatedSizeKB, 3466u);
+}
+
+// The delays as the system's timers run them: nothing repeats before 700 ms;
+// the frame rate then steps every 200 ms, the limit every 20 ms. Only lower
+// bounds are timed, except that the limit must visibly outpace the frame rate.
+TEST_F(RecordingDialogTest, HeldSteppingKeepsItsPace) {
+    app.frameRate = 15;
+    Hold(IDC_REC_FRAME_DOWN, true);
+    const DWORD pressed = GetTickCount();
+    PumpFor(550);
+    EXPECT_EQ(app.frameRate, 14) << "repeated before the delay";
+    DWORD firstRepeat = 0;
+    DWORD secondRepeat = 0;
+    while (GetTickCount() - pressed < 5000 && secondRepeat == 0) {
+        PumpFor(1);
+        if (app.frameRate == 13 && firstRepeat == 0) {
+            firstRepeat = GetTickCount();
+        } else if (app.frameRate == 12) {
+            secondRepeat = GetTickCount();
+        }
+    }
+    Hold(IDC_REC_FRAME_DOWN, false);
+    ASSERT_NE(firstRepeat, 0u);
+    ASSERT_NE(secondRepeat, 0u);
+    EXPECT_GE(firstRepeat - pressed, 680u);
+    EXPECT_GE(secondRepeat - firstRepeat, 180u);
+    PumpFor(300);
+    EXPECT_EQ(app.frameRate, 12) << "the repeat went on after the release";
+
+    CheckDlgButton(window, IDC_REC_LIMIT_ON, BST_CHECKED);
+    Press(IDC_REC_LIMIT_ON);
+    app.limitMinutes = 60;
+    Hold(IDC_REC_LIMIT_UP, true);
+    const DWORD limitPressed = GetTickCount();
+    PumpFor(550);
+    EXPECT_EQ(app.limitMinutes, 61u) << "repeated before the delay";
+    while (GetTickCount() - limitPressed < 5000 && app.limitMinutes == 61) {
+        PumpFor(1);
+    }
+    EXPECT_GE(GetTickCount() - limitPressed, 680u);
+    const std::uint32_t atFirstRepeat = app.limitMinutes;
+    PumpFor(500);
+    Hold(IDC_REC_LIMIT_UP, false);
+    // A 200 ms repeat could give at most three more steps in that time.
+    EXPECT_GE(app.limitMinutes - atFirstRepeat, 5u);
+}
+
+// While recording, each tick of timer 2 shows the time since the start and
+// blinks the AVI icon; back to idle, the icon is lit and the clock reset.
+TEST_F(RecordingDialogTest, TheClockTickShowsTheElapsedTimeAndBlinksTheIcon) {
+    dialog->CaptureProcess();
+    ASSERT_FALSE(dialog->Idle());
+    EXPECT_TRUE(Enabled(IDC_REC_AVI_ICON));
+    app.recordStartTick = GetTickCount() - (3600 + 2 * 60 + 3) * 1000 - 500;
+    Tick(2);
+    EXPECT_EQ(Text(IDC_REC_CLOCK), L"01:02:03");
+    EXPECT_FALSE(Enabled(IDC_REC_AVI_ICON));
+    Tick(2);
+    EXPECT_TRUE(Enabled(IDC_REC_AVI_ICON));
+    Tick(2);
+    EXPECT_FALSE(Enabled(IDC_REC_AVI_ICON));
+    app.recordStartTick = GetTickCount() - 59 * 1000 - 100;
+    Tick(2);
+    EXPECT_EQ(Text(IDC_REC_CLOCK), L"00:00:59");
+
+    app.recordingOn = 0;
+    dialog->ShowRecordingState(false);
+    EXPECT_TRUE(Enabled(IDC_REC_AVI_ICON));
+    EXPECT_EQ(Text(IDC_REC_CLOCK), L"00:00:00");
+    // A new recording blinks from lit again.
+    dialog->CaptureProcess();
+    Tick(2);
+    EXPECT_FALSE(Enabled(IDC_REC_AVI_ICON));
 }
 
 TEST_F(RecordingDialogTest, ShowsItsSkin) {
