@@ -126,11 +126,6 @@ __attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uin
     ConvertGroups<kOp>(dst + 6 * g, src + 4 * g, groups - g, threshold);
 }
 
-// The 32-bit Windows compilers cannot align the stack for 32-byte spills, so
-// the AVX2 twins exist only where the ABI keeps the stack aligned for them.
-#if !defined(_WIN32)
-#define ZVP_YUV_ROWS_AVX2 1
-
 __attribute__((target("avx2"))) inline __m256i Mask256(const ByteMask& mask) {
     return _mm256_broadcastsi128_si256(Mask(mask));
 }
@@ -200,8 +195,6 @@ __attribute__((target("avx2"))) void ConvertColourAvx2(uint8_t* dst, const uint8
     ConvertColourSsse3<kVariant>(dst + 6 * g, src + 4 * g, groups - g, threshold);
 }
 
-#endif
-
 // The luminance bytes of eight groups (sixteen pixels) in pixel order.
 inline __m128i LumaOfGroups(const uint8_t* src) {
     const __m128i in0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
@@ -259,7 +252,6 @@ struct CpuChoice {
         ssse3.grey = ConvertGreySsse3;
         ssse3.twoLevel = ConvertTwoLevelSsse3;
         sets.push_back({"ssse3", ssse3});
-#if defined(ZVP_YUV_ROWS_AVX2)
         if (__builtin_cpu_supports("avx2")) {
             // Grey and two-level stay SSSE3: they only move bytes.
             YuvKernels avx2 = ssse3;
@@ -268,7 +260,6 @@ struct CpuChoice {
             avx2.inverted = ConvertColourAvx2<Variant::kInverted>;
             sets.push_back({"avx2", avx2});
         }
-#endif
     }
 };
 
