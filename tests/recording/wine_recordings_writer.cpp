@@ -1,0 +1,95 @@
+// Records a short stamped clip in each compression with the recorder thread as
+// the program runs it, on the FFmpeg build the program ships, into the folder
+// given; next to each file it writes the number of frames the recorder
+// delivered. A native test then reads the files with FFmpeg's own tools, so
+// that they are judged by a decoder other than ours.
+// Usage: wine_recordings_writer FOLDER (exit status 0 when every clip was made)
+#include <windows.h>
+
+#include <oleauto.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/viewer_app.h"
+#include "recording/recorder_control.h"
+#include "recording/recording_settings.h"
+#include "tests/recording/test_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Clip {
+    const char* file;
+    std::uint8_t compressionCode;
+    std::int32_t frameRate;
+};
+
+constexpr DWORD kClipMs = 2000;
+constexpr DWORD kPaintPeriodMs = 40;
+
+// Records one clip while pictures with camera grain arrive as live video
+// would; the number of frames delivered, or -1 when it could not record.
+long long RecordClip(const fs::path& file, const Clip& clip) {
+    ViewerApp app;
+    app.compressionCode = clip.compressionCode;
+    app.frameRate = clip.frameRate;
+    app.timeStampOn = 1;
+    app.captionOn = 1;
+    // "문서 카메라" in the Korean code page.
+    const char caption[] = "\xB9\xAE\xBC\xAD \xC4\xAB\xB8\xDE\xB6\xF3";
+    std::memcpy(app.captionText, caption, sizeof caption);
+    app.outputFileName = SysAllocString(file.wstring().c_str());
+    std::vector<std::uint8_t> pictures[2];
+    if (!StartRecorder(app)) {
+        SysFreeString(app.outputFileName);
+        return -1;
+    }
+    const DWORD started = GetTickCount();
+    for (int number = 0; GetTickCount() - started < kClipMs; ++number) {
+        std::vector<std::uint8_t>& next = pictures[number % 2];
+        next = zvp::recording::testing::MakeTestPicture(number, true);
+        {
+            CriticalSectionLock lock(app.frameLock);
+            app.recordFrame = next.data();
+        }
+        Sleep(kPaintPeriodMs);
+    }
+    StopRecorder(app);
+    const long long frames = app.framesDelivered;
+    SysFreeString(app.outputFileName);
+    app.outputFileName = nullptr;
+    return frames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: wine_recordings_writer FOLDER\n");
+        return 2;
+    }
+    const fs::path folder = fs::absolute(argv[1]);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    const Clip clips[] = {{"xvid.avi", zvp::recording::kMpeg4HighQuality, 15},
+                          {"div3.avi", zvp::recording::kMpeg4LowQuality, 10},
+                          {"uncompressed.avi", zvp::recording::kNoCompression, 15}};
+    int failures = 0;
+    for (const Clip& clip : clips) {
+        const fs::path file = folder / clip.file;
+        const long long frames = RecordClip(file, clip);
+        std::printf("%s: %lld frames at %d per second\n", clip.file, frames, clip.frameRate);
+        if (frames <= 0 || !fs::exists(file)) {
+            ++failures;
+            continue;
+        }
+        std::ofstream(fs::path(file).replace_extension(".frames")) << frames << '\n';
+    }
+    return failures == 0 ? 0 : 1;
+}
