@@ -2,7 +2,9 @@
 # Reads the clips that wine_recordings_writer recorded under Wine with the
 # native FFmpeg tools: each must have the right codec, FourCC, size and rate,
 # exactly the frames the recorder delivered, and decode to its last frame
-# without an error. Removes the clips when all of them pass.
+# without an error. The large uncompressed file must go on past 1 GB in an
+# OpenDML extension chunk and play to its end; it is always removed, the clips
+# only when all of them pass.
 # Usage: check_wine_recordings.sh FOLDER
 set -uo pipefail
 folder=${1:?usage: check_wine_recordings.sh FOLDER}
@@ -52,6 +54,24 @@ $expected"
 check xvid.avi mpeg4 XVID 15
 check div3.avi msmpeg4v3 DIV3 10
 check uncompressed.avi rawvideo '[0][0][0][0]' 15
+check large.avi rawvideo '[0][0][0][0]' 15
+
+# The first RIFF chunk (AVI) must be followed by a second (AVIX) holding the
+# rest of the frames.
+if [ -s "$folder/large.avi" ] && ! python3 - "$folder/large.avi" <<'PY'; then
+import struct, sys
+with open(sys.argv[1], "rb") as f:
+    riff, size, form = struct.unpack("<4sI4s", f.read(12))
+    f.seek(8 + size + (size & 1))
+    second = f.read(12)
+ok = riff == b"RIFF" and form == b"AVI " and len(second) == 12
+ok = ok and second[:4] == b"RIFF" and second[8:] == b"AVIX"
+print("large.avi: first RIFF of %d bytes, then %r" % (size, second[8:]))
+sys.exit(0 if ok else 1)
+PY
+    fail large.avi "no OpenDML extension chunk after the first 1 GB"
+fi
+rm -f "$folder/large.avi"
 
 if [ "$failures" -eq 0 ]; then
     rm -rf "$folder"

@@ -1,8 +1,11 @@
 // Records a short stamped clip in each compression with the recorder thread as
 // the program runs it, on the FFmpeg build the program ships, into the folder
 // given; next to each file it writes the number of frames the recorder
-// delivered. A native test then reads the files with FFmpeg's own tools, so
-// that they are judged by a decoder other than ours.
+// delivered. It also writes an uncompressed file past 1 GB straight through
+// the convert object (the recorder would take minutes at 15 frames a second),
+// which only plays to its end if the file continues past its first RIFF
+// chunk. A native test then reads the files with FFmpeg's own tools, so that
+// they are judged by a decoder other than ours.
 // Usage: wine_recordings_writer FOLDER (exit status 0 when every clip was made)
 #include <windows.h>
 
@@ -15,8 +18,12 @@
 #include <vector>
 
 #include "app/viewer_app.h"
+#include "recording/convert_object.h"
+#include "recording/media_type.h"
 #include "recording/recorder_control.h"
 #include "recording/recording_settings.h"
+#include "recording/sample_source.h"
+#include "recording/video_format.h"
 #include "tests/recording/test_picture.h"
 
 namespace {
@@ -31,6 +38,9 @@ struct Clip {
 
 constexpr DWORD kClipMs = 2000;
 constexpr DWORD kPaintPeriodMs = 40;
+// 1200 frames of 983,040 bytes: about 1.18 GB, past the 1 GB where an AVI
+// must go on in OpenDML extension chunks.
+constexpr int kLargeFileFrames = 1200;
 
 // Records one clip while pictures with camera grain arrive as live video
 // would; the number of frames delivered, or -1 when it could not record.
@@ -66,6 +76,49 @@ long long RecordClip(const fs::path& file, const Clip& clip) {
     return frames;
 }
 
+// Writes frames uncompressed frames at 15 a second through the convert
+// object as fast as it takes them; false when any step fails.
+bool WriteLargeFile(const fs::path& file, int frames) {
+    using namespace zvp::recording;
+    const VideoInfoHeader format = MakeRecordingFormat(15);
+    MediaType type;
+    ConvertObject convert;
+    auto source = std::make_shared<SampleSource>();
+    if (MediaFailed(type.SetMajorType(kMediaTypeVideo)) ||
+        MediaFailed(type.SetSubtype(kMediaSubtypeRgb24)) ||
+        MediaFailed(type.SetFormatType(kFormatTypeVideoInfo)) ||
+        MediaFailed(type.SetFormatData(sizeof format, &format)) ||
+        MediaFailed(type.SetFixedSizeSamples(true)) ||
+        MediaFailed(type.SetSampleSize(kRecordFrameBytes)) ||
+        MediaFailed(source->SetMediaType(type)) || MediaFailed(convert.SetSourceObject(source)) ||
+        MediaFailed(convert.SetTargetFile(file)) || MediaFailed(convert.StartConvert())) {
+        return false;
+    }
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (int n = 0; n < 15; ++n) {
+        pictures.push_back(testing::MakeTestPicture(n));
+    }
+    for (int n = 0; n < frames; ++n) {
+        SampleLease sample;
+        if (MediaFailed(source->GetSampleBuffer(10'000, &sample))) {
+            return false;
+        }
+        const std::int64_t from = n * format.avgTimePerFrame;
+        const std::int64_t to = from + format.avgTimePerFrame;
+        if (MediaFailed(sample->SetTime(
+                static_cast<std::int32_t>(from >> 32), static_cast<std::int32_t>(from),
+                static_cast<std::int32_t>(to >> 32), static_cast<std::int32_t>(to))) ||
+            MediaFailed(sample->SetMediaTime(0, n, 0, n + 1)) ||
+            MediaFailed(sample->SetSyncPoint(true)) ||
+            MediaFailed(sample->SetData(kRecordFrameBytes,
+                                        pictures[static_cast<std::size_t>(n % 15)].data())) ||
+            MediaFailed(source->DeliverSample(10'000, sample))) {
+            return false;
+        }
+    }
+    return !MediaFailed(source->DeliverEndOfStream(60'000)) && !MediaFailed(convert.StopConvert());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +143,15 @@ int main(int argc, char** argv) {
             continue;
         }
         std::ofstream(fs::path(file).replace_extension(".frames")) << frames << '\n';
+    }
+    const fs::path large = folder / "large.avi";
+    if (WriteLargeFile(large, kLargeFileFrames)) {
+        std::printf("large.avi: %d frames, %llu bytes\n", kLargeFileFrames,
+                    static_cast<unsigned long long>(fs::file_size(large)));
+        std::ofstream(fs::path(large).replace_extension(".frames")) << kLargeFileFrames << '\n';
+    } else {
+        std::printf("large.avi: failed\n");
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }
