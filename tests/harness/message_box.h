@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/harness/wait.h"
@@ -19,6 +20,17 @@ HWND FindAnyMessageBox(DWORD processId);
 
 // The message text, line breaks and blanks as the program gave them.
 std::wstring MessageBoxText(HWND box);
+
+// The system icon a message box shows.
+enum class MessageBoxIcon { None, Exclamation, Stop, Information, Question, Unrecognised };
+// Lets test failures name the icon.
+void PrintTo(MessageBoxIcon icon, std::ostream* out);
+
+// Tells the icon by comparing what the screen shows of the box's icon control
+// with each system icon drawn the same size on the box's background, so it
+// needs the box in front on the test run's own display (a virtual desktop's
+// screen is not captured).
+MessageBoxIcon MessageBoxIconOf(HWND box);
 
 // Answers the box with one of its buttons (IDOK, IDCANCEL, IDYES, ...) and
 // waits for it to close; false if it has no such button or stays open.

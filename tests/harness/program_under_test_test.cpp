@@ -138,6 +138,7 @@ TEST_F(ProgramUnderTestTest, ReadsAndAnswersTheMessageBoxOfASecondCopy) {
     EXPECT_EQ(FindAnyMessageBox(second.ProcessId()), box);
     EXPECT_EQ(FindAnyMessageBox(subject_.ProcessId()), nullptr);
     EXPECT_EQ(MessageBoxText(box), L"이미 실행중입니다.\n잠시후에 다시 시도해 보세요.  ");
+    EXPECT_EQ(MessageBoxIconOf(box), MessageBoxIcon::Stop);
     EXPECT_FALSE(AnswerMessageBox(box, IDYES, Duration{200}));  // it has only OK
 
     ASSERT_TRUE(AnswerMessageBox(box));

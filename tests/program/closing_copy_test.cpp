@@ -88,6 +88,7 @@ TEST(ClosingCopy, ASecondCopyStartedWhileTheFirstIsClosingIsRefused) {
             EXPECT_NE(box, nullptr) << DescribeWindows(second.ProcessId());
             if (box != nullptr) {
                 EXPECT_EQ(MessageBoxText(box), kAlreadyRunningText);
+                EXPECT_EQ(MessageBoxIconOf(box), MessageBoxIcon::Stop);
                 EXPECT_TRUE(AnswerMessageBox(box));
             }
             EXPECT_TRUE(second.WaitForExit());

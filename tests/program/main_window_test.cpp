@@ -230,6 +230,7 @@ TEST_F(MainWindowScenario, SecondCopyIsRefusedAndTheFirstRunsOn) {
     HWND box = WaitForMessageBox(second.ProcessId(), L"Error (AWN00001)");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), kAlreadyRunningText);
+    EXPECT_EQ(MessageBoxIconOf(box), MessageBoxIcon::Stop);
     EXPECT_EQ(WaitForMainWindow(second, Duration{0}), nullptr);
     ASSERT_TRUE(AnswerMessageBox(box));
     EXPECT_TRUE(second.WaitForExit());
@@ -244,10 +245,11 @@ TEST_F(MainWindowScenario, SecondCopyIsRefusedAndTheFirstRunsOn) {
 // A refusal at start-up: the message with its caption and text, no main
 // window, and a clean end once it is answered.
 void ExpectRefusal(ProgramUnderTest& viewer, const std::wstring& caption, const std::wstring& text,
-                   Duration timeout = kDefaultTimeout) {
+                   MessageBoxIcon icon, Duration timeout = kDefaultTimeout) {
     HWND box = WaitForMessageBox(viewer.ProcessId(), caption, timeout);
     ASSERT_NE(box, nullptr) << "no \"" << std::string(caption.begin(), caption.end()) << "\"";
     EXPECT_EQ(MessageBoxText(box), text);
+    EXPECT_EQ(MessageBoxIconOf(box), icon);
     EXPECT_EQ(FindWindowOf(viewer.ProcessId(), {.controlId = IDC_MAIN_SKIN}), nullptr);
     ASSERT_TRUE(AnswerMessageBox(box));
     EXPECT_TRUE(viewer.WaitForExit());
@@ -257,7 +259,7 @@ void ExpectRefusal(ProgramUnderTest& viewer, const std::wstring& caption, const 
 
 TEST_F(MainWindowScenario, NoCameraIsReportedAsAhl00001) {
     ASSERT_TRUE(viewer_.Start(ViewerPath(), {.virtualCamera = std::nullopt}));
-    ExpectRefusal(viewer_, L"Error (AHL00001)", kUsbProblemText);
+    ExpectRefusal(viewer_, L"Error (AHL00001)", kUsbProblemText, MessageBoxIcon::Exclamation);
 }
 
 TEST_F(MainWindowScenario, CameraOnAnotherIndexIsFound) {
@@ -291,13 +293,14 @@ TEST_F(MainWindowScenario, SplashShowsWhileTheCameraIsBusy) {
 
 TEST_F(MainWindowScenario, CameraBusyPastTheReadyWaitIsReportedAsAwn00003) {
     ASSERT_TRUE(viewer_.Start(ViewerPath(), {.virtualCamera = L"usb2,ready=60000"}));
-    ExpectRefusal(viewer_, L"Error (AWN00003)", kUsbProblemText, kReadyWaitLimit);
+    ExpectRefusal(viewer_, L"Error (AWN00003)", kUsbProblemText, MessageBoxIcon::Exclamation,
+                  kReadyWaitLimit);
 }
 
 TEST_F(MainWindowScenario, CameraFailingTheReadyPollIsReportedAsAwn00003) {
     // Error 1167: the camera is gone; the wait ends at the first poll.
     ASSERT_TRUE(viewer_.Start(ViewerPath(), {.virtualCamera = L"usb2,ctlerror=1167"}));
-    ExpectRefusal(viewer_, L"Error (AWN00003)", kUsbProblemText);
+    ExpectRefusal(viewer_, L"Error (AWN00003)", kUsbProblemText, MessageBoxIcon::Exclamation);
 }
 
 }  // namespace

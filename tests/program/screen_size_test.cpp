@@ -40,6 +40,7 @@ TEST(ScreenSize, SmallerThan1024x720IsRefused) {
                                 << std::string(DescribeWindows(viewer.ProcessId()).begin(),
                                                DescribeWindows(viewer.ProcessId()).end());
         EXPECT_EQ(MessageBoxText(box), kScreenTooSmallText);
+        EXPECT_EQ(MessageBoxIconOf(box), MessageBoxIcon::Stop);
         EXPECT_EQ(FindWindowOf(viewer.ProcessId(), {.controlId = IDC_MAIN_SKIN}), nullptr);
         ASSERT_TRUE(AnswerMessageBox(box));
         EXPECT_TRUE(viewer.WaitForExit());
@@ -52,6 +53,7 @@ TEST(ScreenSize, Exactly1024x720StartsWithTheWarning) {
     ASSERT_TRUE(StartOnScreen(viewer, L"zvp1024x720", 1024, 720));
     HWND box = WaitForMessageBox(viewer.ProcessId(), L"WARNING (AWN00001)");
     ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxIconOf(box), MessageBoxIcon::Exclamation);
     EXPECT_EQ(MessageBoxText(box),
               L"전체 화면 보기에서 영상의 일부분이 보이지 않습니다.\n전체 영상을 보기 위해서는 "
               L"최소 1280x1024 이상의 해상도가 필요합니다. ");
