@@ -1,6 +1,7 @@
 // The single-threaded OpenCV calls that do the same kind of work as our
 // toolkit's filters, on the same 640 x 512 document picture: the yardstick
-// for toolkit_benchmark. Built only where OpenCV is installed.
+// for toolkit_benchmark, which is linked into the same program. Built only
+// where OpenCV is installed.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
