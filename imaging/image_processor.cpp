@@ -46,7 +46,9 @@ int ImageProcessor::ApplyToolkitFilter(uint8_t* bits, const PictureHeader& heade
 
 int ImageProcessor::WriteStillFile(const std::filesystem::path& path, const PictureHeader& header,
                                    const uint8_t* bits, int formatCode, FileOps& ops) const {
-    ToolkitBitmap bitmap;
+    // Kept per thread like the filter pass's record: a still then costs a
+    // copy into pages already there rather than a fresh picture-sized buffer.
+    thread_local ToolkitBitmap bitmap;
     if (bitmap.CreateFromDib(header, bits) != 1) {
         return 0;
     }

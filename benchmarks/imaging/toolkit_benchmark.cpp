@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "imaging/image_processor.h"
@@ -75,19 +77,40 @@ void BM_ApplyToolkitFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyToolkitFilter)->ArgName("mode")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
-// The whole path of a JPEG still short of the disk: the picture copied into
-// a fresh toolkit record, as every still is, then compressed.
-void BM_JpegThroughToolkit(benchmark::State& state) {
+// Takes the file's bytes and keeps none, so the still's whole path is
+// timed short of the disk.
+class DiscardingFileOps : public zvp::FileOps {
+public:
+    class Sink : public Output {
+    public:
+        bool Write(const uint8_t* data, size_t size) override {
+            benchmark::DoNotOptimize(data);
+            return size > 0;
+        }
+        bool Close() override { return true; }
+    };
+    std::unique_ptr<Output> Create(const std::filesystem::path&) override {
+        return std::make_unique<Sink>();
+    }
+    bool Replace(const std::filesystem::path&, const std::filesystem::path&) override {
+        return true;
+    }
+    void Remove(const std::filesystem::path&) override {}
+};
+
+// The whole path of a JPEG still as the viewer saves it: the picture copied
+// into the toolkit's record, compressed, and handed to the file writer.
+void BM_JpegStillThroughProcessor(benchmark::State& state) {
     const Still still = DocumentStill(1280, 1024);
+    const zvp::ImageProcessor processor;
+    DiscardingFileOps discard;
     for (auto _ : state) {
-        zvp::ToolkitBitmap bitmap;
-        bitmap.CreateFromDib(still.header, still.bits.data());
-        zvp::JpegBytes jpeg;
-        zvp::EncodeJpeg(bitmap, zvp::JpegQualityOf(zvp::kJpegQualityFactor), jpeg);
-        benchmark::DoNotOptimize(jpeg.Data());
+        const int written = processor.WriteStillFile("still.jpg", still.header, still.bits.data(),
+                                                     zvp::kStillFormatJpeg, discard);
+        benchmark::DoNotOptimize(written);
     }
 }
-BENCHMARK(BM_JpegThroughToolkit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegStillThroughProcessor)->Unit(benchmark::kMillisecond);
 
 void BM_JpegLibjpegTurboDirect(benchmark::State& state) {
     const Still still = DocumentStill(1280, 1024);
