@@ -1,9 +1,9 @@
 // ImageProcessor: the viewer's picture service. It converts camera frames
 // into 24-bit bottom-up pictures through the image-processing modes, runs
 // the toolkit filter pass, and writes still files. It keeps no state of its
-// own (the filter pass keeps working buffers per thread); the mode byte,
-// parameters and histogram table come from the caller, so it does not
-// depend on the application object.
+// own (the filter pass and the still writer keep working buffers per
+// thread); the mode byte, parameters and histogram table come from the
+// caller, so it does not depend on the application object.
 #pragma once
 
 #include <cstddef>
