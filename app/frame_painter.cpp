@@ -23,7 +23,7 @@ struct Picture {
 };
 
 // The header and buffer of the view's picture; bits stays null on failure.
-Picture AllocatePicture(const ViewerApp& app) {
+Picture AllocatePicture(const ViewerApp& app, LiveServices& services, LiveBuffer owner) {
     Picture picture;
     const std::optional<zvp::FramePlan> plan = zvp::PlanFrames(app.viewMode);
     if (!plan || !HeaderForSize(plan->picture.width, picture.header)) {
@@ -31,7 +31,7 @@ Picture AllocatePicture(const ViewerApp& app) {
     }
     picture.info = PictureInfoOf(picture.header);
     picture.frameBytes = plan->frameBytes;
-    picture.bits = AllocateLockedBuffer(plan->pictureBytes, nullptr);
+    picture.bits = services.AllocateBuffer(owner, plan->pictureBytes, nullptr);
     return picture;
 }
 
@@ -97,6 +97,11 @@ uint32_t PaintLoop(ViewerApp& app, LiveServices& services, LiveRun& run, const P
         if (!(app.*role.running)) {
             break;
         }
+        if (picture.bits == nullptr) {
+            Signal(app.*role.free);
+            Signal(app.*role.ownToken);
+            continue;
+        }
         if (!PaintFrame(app, services, picture, frame)) {
             break;
         }
@@ -121,13 +126,12 @@ DWORD WINAPI FramePainterA(void* raw) {
     LiveServices& services = owned.link->services;
     const BYTE* frame = app.rawBufferA;
 
-    const Picture picture = AllocatePicture(app);
+    const Picture picture = AllocatePicture(app, services, LiveBuffer::PainterA);
     if (picture.bits == nullptr) {
-        WaitFor(app.filledA);
-        FailPainterAllocation(app, kPainterA);
-        return 0;
+        StopForMissingPicture(app);
+    } else {
+        ComputeLivePlacement(app);
     }
-    ComputeLivePlacement(app);
     Signal(app.paintDoneB);  // painter A paints first
     LiveRun& run = *owned.link->run;
     const uint32_t last = PaintLoop(app, services, run, kPainterA, picture, frame);
@@ -140,12 +144,9 @@ DWORD WINAPI FramePainterB(void* raw) {
     ViewerApp& app = owned.link->app;
     LiveServices& services = owned.link->services;
 
-    const Picture picture = AllocatePicture(app);
+    const Picture picture = AllocatePicture(app, services, LiveBuffer::PainterB);
     if (picture.bits == nullptr) {
-        WaitFor(app.paintDoneA);
-        WaitFor(app.filledB);
-        FailPainterAllocation(app, kPainterB);
-        return 0;
+        StopForMissingPicture(app);
     }
     // Reader B publishes its buffer before its first frame is signalled;
     // both events are given back so that the first turn goes ahead at once.

@@ -142,7 +142,8 @@ DWORD WINAPI FrameReaderB(void* raw) {
     LiveServices& services = owned.link->services;
 
     const std::optional<zvp::FramePlan> plan = zvp::PlanFrames(app.viewMode);
-    BYTE* buffer = plan ? AllocateLockedBuffer(plan->frameBytes, nullptr) : nullptr;
+    BYTE* buffer =
+        plan ? services.AllocateBuffer(LiveBuffer::ReaderB, plan->frameBytes, nullptr) : nullptr;
     if (buffer == nullptr) {
         FailReaderBAllocation(app);
         return 0;

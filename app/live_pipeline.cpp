@@ -77,6 +77,10 @@ void ReleaseStill(ViewerApp& app) {
     app.previewMemory = nullptr;
 }
 
+BYTE* LiveServices::AllocateBuffer(LiveBuffer, SIZE_T bytes, HGLOBAL* memory) {
+    return AllocateLockedBuffer(bytes, memory);
+}
+
 bool MakeStill(ViewerApp& app, const zvp::PictureHeader& header, const BYTE* bits, uint32_t width,
                uint32_t height) {
     FreeLockedBuffer(app.stillBits);
@@ -221,7 +225,8 @@ void FailReaderASetUp(const LiveLink& link, bool signalFirstFrame) {
 BYTE* SetUpReaderABuffer(const LiveLink& link, uint32_t bytes, uint32_t resolutionCommand,
                          bool signalFirstFrame) {
     ViewerApp& app = link.app;
-    BYTE* buffer = bytes != 0 ? AllocateLockedBuffer(bytes, nullptr) : nullptr;
+    BYTE* buffer =
+        bytes != 0 ? link.services.AllocateBuffer(LiveBuffer::ReaderA, bytes, nullptr) : nullptr;
     if (buffer == nullptr) {
         app.controlError = kControlReaderAlloc;
         FailReaderASetUp(link, signalFirstFrame);
@@ -280,11 +285,7 @@ const PainterRole kPainterB{1,
                             &ViewerApp::painterBFinished,
                             &ViewerApp::painterBRunning};
 
-void FailPainterAllocation(ViewerApp& app, const PainterRole& role) {
+void StopForMissingPicture(ViewerApp& app) {
     app.streamError = kStreamAllocFailed;
     app.liveRunning = 0;
-    app.painterBRunning = 0;
-    Signal(app.*role.free);
-    Signal(app.*role.ownToken);
-    Signal(app.*role.finished);
 }

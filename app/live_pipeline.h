@@ -152,6 +152,9 @@ struct PainterRole {
 extern const PainterRole kPainterA;
 extern const PainterRole kPainterB;
 
-// A painter's buffers could not be allocated (both speeds): live stops with
-// streamError 66 and the painter sets what its partners wait for.
-void FailPainterAllocation(ViewerApp& app, const PainterRole& role);
+// A painter's buffers could not be allocated (both speeds): it asks for the
+// stop, with streamError 66, but still takes its turns without painting until
+// the stop reaches it. Its partners go on waiting for its token and its free
+// buffer until then; a painter that simply left would keep them waiting for
+// ever.
+void StopForMissingPicture(ViewerApp& app);

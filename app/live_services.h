@@ -18,9 +18,16 @@ namespace zvp {
 struct PictureHeader;
 }  // namespace zvp
 
+// The buffers the pipeline's threads allocate as they start, by their owner.
+enum class LiveBuffer { ReaderA, ReaderB, PainterA, PainterB, StripStill, RecoveredStrip };
+
 class LiveServices {
 public:
     virtual ~LiveServices() = default;
+
+    // Locked global memory for one of the pipeline's buffers (`memory` may be
+    // null); null when there is none. Tests make chosen ones fail.
+    virtual BYTE* AllocateBuffer(LiveBuffer buffer, SIZE_T bytes, HGLOBAL* memory);
 
     // The data pipe (pipe 1) on the camera's stream handle. ReadPipe and
     // ResetPipe return 0 on success; -1 means no handle or a timed-out request.

@@ -63,7 +63,9 @@ void PaintStrips(ViewerApp& app, LiveServices& services, LiveRun& run, const Str
         }
         ++painted;
         app.*source.partnerResync = 0;
-        PaintStrip(app, services, plan, app.*source.buffer, run.*source.stripOf, converted);
+        if (converted != nullptr && app.stillBits != nullptr) {
+            PaintStrip(app, services, plan, app.*source.buffer, run.*source.stripOf, converted);
+        }
         Signal(app.*role.free);
         Signal(app.*role.ownToken);
     }
@@ -87,21 +89,22 @@ DWORD WINAPI StripPainterA(void* raw) {
         app.stillWidth = plan->drawn.width;
         app.stillHeight = plan->drawn.height;
         FreeLockedBuffer(app.stillBits);
-        app.stillBits = AllocateLockedBuffer(plan->decodedBytes(), &app.stillMemory);
-        converted = AllocateLockedBuffer(plan->convertedStripBytes, nullptr);
+        app.stillBits =
+            services.AllocateBuffer(LiveBuffer::StripStill, plan->decodedBytes(), &app.stillMemory);
+        converted =
+            services.AllocateBuffer(LiveBuffer::PainterA, plan->convertedStripBytes, nullptr);
         ready = app.stillBits != nullptr && converted != nullptr;
     }
     if (!ready) {
         FreeLockedBuffer(converted);
-        WaitFor(app.filledA);
-        FailPainterAllocation(app, kPainterA);
-        return 0;
+        converted = nullptr;
+        StopForMissingPicture(app);
     }
     run.still = app.stillBits;
     ComputeLivePlacement(app);
     Signal(app.paintDoneB);
 
-    PaintStrips(app, services, run, kStripSourceA, *plan, converted);
+    PaintStrips(app, services, run, kStripSourceA, plan.value_or(zvp::StripPlan{}), converted);
     FreeLockedBuffer(converted);
     app.liveRunning = 0;
     app.painterBRunning = 0;
@@ -118,13 +121,13 @@ DWORD WINAPI StripPainterB(void* raw) {
     LiveRun& run = *owned.link->run;
 
     const std::optional<zvp::StripPlan> plan = PlanOf(app);
-    BYTE* converted = plan ? AllocateLockedBuffer(plan->convertedStripBytes, nullptr) : nullptr;
+    BYTE* converted =
+        plan ? services.AllocateBuffer(LiveBuffer::PainterB, plan->convertedStripBytes, nullptr)
+             : nullptr;
     if (converted == nullptr) {
-        WaitFor(app.filledB);
-        FailPainterAllocation(app, kPainterB);
-        return 0;
+        StopForMissingPicture(app);
     }
-    PaintStrips(app, services, run, kStripSourceB, *plan, converted);
+    PaintStrips(app, services, run, kStripSourceB, plan.value_or(zvp::StripPlan{}), converted);
     FreeLockedBuffer(converted);
     app.readerBRunning = 0;
     app.painterARunning = 0;

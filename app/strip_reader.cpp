@@ -25,10 +25,11 @@ std::optional<zvp::StripPlan> PlanOf(const ViewerApp& app) {
 
 // Converts strip 0 of a new frame, read during reader B's recovery, and puts
 // it straight into the still; painter B then continues with strip 1.
-void PlaceFirstStrip(ViewerApp& app, const LiveRun& run, const zvp::StripPlan& plan,
-                     const uint8_t* strip) {
-    BYTE* still = run.still.load();
-    BYTE* converted = AllocateLockedBuffer(plan.convertedStripBytes, nullptr);
+void PlaceFirstStrip(const LiveLink& link, const zvp::StripPlan& plan, const uint8_t* strip) {
+    ViewerApp& app = link.app;
+    BYTE* still = link.run->still.load();
+    BYTE* converted =
+        link.services.AllocateBuffer(LiveBuffer::RecoveredStrip, plan.convertedStripBytes, nullptr);
     if (still != nullptr && converted != nullptr) {
         zvp::ConvertFrame(converted, strip, plan.stripBytes, nullptr, 0, app.dipMode,
                           zvp::RowOrder::kStream);
@@ -51,7 +52,7 @@ bool RecoverStripRead(const LiveLink& link, const zvp::StripPlan& plan, uint8_t*
         return false;
     }
     if (part == 2 && services.ReadPipe(kPicturePipe, buffer, plan.stripBytes) == 0) {
-        PlaceFirstStrip(link.app, *link.run, plan, buffer);
+        PlaceFirstStrip(link, plan, buffer);
     }
     return services.ReadPipe(kPicturePipe, buffer, plan.stripBytes) == 0;
 }
@@ -139,7 +140,8 @@ DWORD WINAPI StripReaderB(void* raw) {
     LiveRun& run = *link.run;
 
     const std::optional<zvp::StripPlan> plan = PlanOf(app);
-    BYTE* buffer = plan ? AllocateLockedBuffer(plan->stripBytes, nullptr) : nullptr;
+    BYTE* buffer =
+        plan ? services.AllocateBuffer(LiveBuffer::ReaderB, plan->stripBytes, nullptr) : nullptr;
     if (buffer == nullptr) {
         FailReaderBAllocation(app);
         return 0;

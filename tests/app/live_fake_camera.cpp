@@ -69,6 +69,16 @@ int FakeLiveServices::ReadPipe(uint32_t, uint8_t* buffer, uint32_t size) {
     return 0;
 }
 
+BYTE* FakeLiveServices::AllocateBuffer(LiveBuffer buffer, SIZE_T bytes, HGLOBAL* memory) {
+    if (failBuffers.count(buffer) != 0) {
+        if (memory != nullptr) {
+            *memory = nullptr;
+        }
+        return nullptr;
+    }
+    return LiveServices::AllocateBuffer(buffer, bytes, memory);
+}
+
 uint32_t FakeLiveServices::SendCommand(uint32_t command) {
     if ((command >> 16) != 0x31) {
         return 0;

@@ -35,7 +35,8 @@ public:
     bool failReset = false;
     std::atomic<bool> failResolution{false};  // every (0x31, n) fails
     int filterResult = 1;
-    DWORD readPauseMs = 2;  // pacing of each read
+    std::set<LiveBuffer> failBuffers;  // these buffers cannot be allocated
+    DWORD readPauseMs = 2;             // pacing of each read
 
     void ReleaseHang() { SetEvent(hangRelease_); }
 
@@ -70,6 +71,7 @@ public:
     void WaitForStatusThreads();
 
     // LiveServices
+    BYTE* AllocateBuffer(LiveBuffer buffer, SIZE_T bytes, HGLOBAL* memory) override;
     int ResetPipe(uint32_t pipe) override;
     bool OpenStream() override;
     void CloseStream(bool closeIt) override;

@@ -371,6 +371,45 @@ TEST(LiveStrips, AResendGoesOutBetweenFramesAndARefusedOneEndsLive) {
     }
 }
 
+// A buffer that cannot be allocated as the pipeline starts, whichever thread
+// it belongs to and however the threads' starts interleave: the toggle comes
+// back, every thread ends, nothing stays allocated, and one report closes the
+// program (reader A's own buffer: the control error without a message).
+TEST(LiveFailures, EachBufferThatCannotBeAllocatedEndsLiveWithOneReport) {
+    struct Case {
+        bool usb2;
+        LiveBuffer buffer;
+    };
+    const Case cases[] = {
+        {true, LiveBuffer::ReaderA},     {true, LiveBuffer::ReaderB},
+        {true, LiveBuffer::PainterA},    {true, LiveBuffer::PainterB},
+        {false, LiveBuffer::ReaderA},    {false, LiveBuffer::ReaderB},
+        {false, LiveBuffer::PainterA},   {false, LiveBuffer::PainterB},
+        {false, LiveBuffer::StripStill},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.usb2) + "/" + std::to_string(static_cast<int>(c.buffer)));
+        Pipeline p(c.usb2, kViewHalf);
+        p.fake->failBuffers = {c.buffer};
+        p.Toggle();
+        ASSERT_TRUE(p.WaitForReaderA());
+        EXPECT_EQ(p.app->liveRunning, 0u);
+        EXPECT_EQ(p.app->painterARunning, 0u);
+        EXPECT_EQ(p.app->painterBRunning, 0u);
+        EXPECT_EQ(p.app->readerBRunning, 0u);
+        EXPECT_EQ(p.app->rawBufferA.load(), nullptr);
+        EXPECT_EQ(p.app->rawBufferB.load(), nullptr);
+        if (c.buffer == LiveBuffer::ReaderA) {
+            EXPECT_EQ(p.fake->reportedControlErrors, (std::vector<uint32_t>{66}));
+            EXPECT_TRUE(p.fake->reportedStreamErrors.empty());
+        } else {
+            EXPECT_EQ(p.fake->reportedStreamErrors, (std::vector<uint32_t>{66}));
+            EXPECT_TRUE(p.fake->reportedControlErrors.empty());
+        }
+        EXPECT_GE(p.fake->disables.load(), 1u);
+    }
+}
+
 struct StartFailure {
     const char* name;
     bool usb2;
