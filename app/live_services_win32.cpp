@@ -31,6 +31,19 @@ ProgramLiveServices::ProgramLiveServices(ViewerApp& app, zvp::CameraDevice& came
                                          const zvp::ImageProcessor& images)
     : app_(app), camera_(camera), images_(images) {}
 
+// A status exchange can still be on its way when the program ends (live was
+// stopped after a read whose exchange had just started). It uses these
+// services, the camera and the application object, which all go after them,
+// so it is given a moment to finish; one stuck in the camera longer is left
+// to the end of the process.
+ProgramLiveServices::~ProgramLiveServices() {
+    constexpr DWORD kExchangeEndWaitMs = 2000;
+    const DWORD start = GetTickCount();
+    while (statusThreadsRunning.load() != 0 && GetTickCount() - start < kExchangeEndWaitMs) {
+        Sleep(5);
+    }
+}
+
 int ProgramLiveServices::ResetPipe(uint32_t pipe) {
     return camera_.ResetPipe(pipe);
 }

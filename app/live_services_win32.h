@@ -27,6 +27,8 @@ class ProgramLiveServices : public LiveServices {
 public:
     ProgramLiveServices(ViewerApp& app, zvp::CameraDevice& camera,
                         const zvp::ImageProcessor& images);
+    // Gives a status exchange still on its way a moment to end first.
+    ~ProgramLiveServices() override;
 
     int ResetPipe(uint32_t pipe) override;
     bool OpenStream() override;

@@ -5,9 +5,9 @@
 namespace zvp {
 namespace {
 
-// How long a parked worker may take to leave at destruction before it is
-// terminated (it holds nothing while parked).
-constexpr DWORD kParkedExitWaitMs = 2000;
+// How long the workers together may take to leave at destruction: a parked
+// one leaves at once, one still in its job when the job returns.
+constexpr DWORD kExitWaitMs = 2000;
 
 class Locked {
 public:
@@ -52,14 +52,21 @@ RequestWorkers::RequestWorkers() {
 }
 
 RequestWorkers::~RequestWorkers() {
-    for (Worker* worker : parked_) {
+    // Every worker is told to end, parked or not: one still in its job (a
+    // request that has not come back, a status exchange on its way) sees the
+    // stop as soon as its job returns.
+    for (const auto& worker : all_) {
         InterlockedExchange(&worker->stop_, 1);
         SetEvent(worker->go_.get());
     }
-    for (Worker* worker : parked_) {
-        if (WaitForSingleObject(worker->thread_.get(), kParkedExitWaitMs) != WAIT_OBJECT_0) {
-            TerminateThread(worker->thread_.get(), 0);
-            WaitForSingleObject(worker->thread_.get(), kParkedExitWaitMs);
+    const DWORD deadline = GetTickCount() + kExitWaitMs;
+    for (auto& worker : all_) {
+        const DWORD now = GetTickCount();
+        const DWORD left = static_cast<LONG>(deadline - now) > 0 ? deadline - now : 0;
+        if (WaitForSingleObject(worker->thread_.get(), left) != WAIT_OBJECT_0) {
+            // Its thread still runs and reads the worker once its job returns,
+            // so the worker is left to it rather than freed under it.
+            static_cast<void>(worker.release());
         }
     }
     DeleteCriticalSection(&lock_);

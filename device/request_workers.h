@@ -42,8 +42,9 @@ public:
     };
 
     RequestWorkers();
-    // Parked workers are told to end and waited for; workers terminated or
-    // still in a request are only let go.
+    // Every worker is told to end and waited for a moment; one whose job has
+    // not returned by then is let go with its record, which its thread still
+    // needs, never freed under it.
     ~RequestWorkers();
     RequestWorkers(const RequestWorkers&) = delete;
     RequestWorkers& operator=(const RequestWorkers&) = delete;
