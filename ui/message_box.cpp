@@ -48,4 +48,12 @@ std::vector<ShownMessage> ScopedMessageCapture::Messages() const {
     return captured;
 }
 
+std::vector<std::wstring> ScopedMessageCapture::Captions() const {
+    std::vector<std::wstring> captions;
+    for (const ShownMessage& shown : Messages()) {
+        captions.push_back(shown.caption);
+    }
+    return captions;
+}
+
 }  // namespace zvp::ui

@@ -36,6 +36,8 @@ public:
     ~ScopedMessageCapture();
 
     std::vector<ShownMessage> Messages() const;
+    // The captions alone, in the order the boxes were shown.
+    std::vector<std::wstring> Captions() const;
 };
 
 }  // namespace zvp::ui

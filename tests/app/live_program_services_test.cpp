@@ -64,13 +64,7 @@ struct Rig {
             Sleep(5);
         }
     }
-    std::vector<std::wstring> Captions() const {
-        std::vector<std::wstring> captions;
-        for (const auto& message : messages.Messages()) {
-            captions.push_back(message.caption);
-        }
-        return captions;
-    }
+    std::vector<std::wstring> Captions() const { return messages.Captions(); }
 };
 
 struct FailureCase {

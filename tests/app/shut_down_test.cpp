@@ -58,13 +58,7 @@ protected:
         return std::find(log.begin(), log.end(), kEndOfUse) != log.end();
     }
 
-    std::vector<std::wstring> Captions() const {
-        std::vector<std::wstring> captions;
-        for (const zvp::ui::ShownMessage& shown : messages_.Messages()) {
-            captions.push_back(shown.caption);
-        }
-        return captions;
-    }
+    std::vector<std::wstring> Captions() const { return messages_.Captions(); }
 
     zvp::ui::ScopedMessageCapture messages_;
     zvp::VirtualPort* port_ = nullptr;

@@ -72,13 +72,7 @@ protected:
         return TheApp().stillShown != 0 && TheApp().liveRunning == 0;
     }
 
-    std::vector<std::wstring> Captions() const {
-        std::vector<std::wstring> captions;
-        for (const zvp::ui::ShownMessage& shown : messages_.Messages()) {
-            captions.push_back(shown.caption);
-        }
-        return captions;
-    }
+    std::vector<std::wstring> Captions() const { return messages_.Captions(); }
 
     zvp::ui::ScopedMessageCapture messages_;
     std::atomic<bool> failing_{false};

@@ -24,9 +24,6 @@ namespace {
 
 using namespace panel_test;
 
-constexpr uint32_t W(uint16_t function, uint16_t parameter) {
-    return (static_cast<uint32_t>(function) << 16) | parameter;
-}
 constexpr uint32_t kStop = W(0x2F, 5);
 
 class ControlPanelTest : public ::testing::Test {

@@ -14,10 +14,6 @@ namespace {
 
 using namespace panel_test;
 
-constexpr uint32_t W(uint16_t function, uint16_t parameter) {
-    return (static_cast<uint32_t>(function) << 16) | parameter;
-}
-
 class MiniPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -20,9 +20,6 @@ namespace {
 
 using namespace panel_test;
 
-constexpr uint32_t W(uint16_t function, uint16_t parameter) {
-    return (static_cast<uint32_t>(function) << 16) | parameter;
-}
 using Words = std::vector<uint32_t>;
 
 // The exchange's own queries (status words and readings) are not commands.

@@ -28,6 +28,11 @@ protected:
     }
 };
 
+// A command word written out from its function and parameter numbers.
+constexpr uint32_t W(uint16_t function, uint16_t parameter) {
+    return (static_cast<uint32_t>(function) << 16) | parameter;
+}
+
 inline HINSTANCE Module() {
     return ::GetModuleHandleW(nullptr);
 }
