@@ -12,8 +12,35 @@ fi
 "$here/wine-prefix.sh" "$prefix" || exit 1
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all}
 
+# run_wine ARGS: runs the program. A Wine process now and then fails to end
+# after it has done its work; when ctest asks a test program for its list of
+# tests, one such hang would abort the whole test run, so a listing gets a
+# bounded time per attempt and is tried again when it hangs.
+run_wine() {
+    local arg listing=0
+    for arg in "$@"; do
+        [ "$arg" = --gtest_list_tests ] && listing=1
+    done
+    if [ "$listing" -eq 0 ]; then
+        wine "$@"
+        return
+    fi
+    local out status attempt
+    out=$(mktemp)
+    for attempt in 1 2 3; do
+        timeout -k 5 "${ZVP_LIST_TIMEOUT:-50}" wine "$@" >"$out"
+        status=$?
+        [ "$status" -ne 124 ] && [ "$status" -ne 137 ] && break
+        echo "wine-exec: listing attempt $attempt did not end; trying again" >&2
+    done
+    cat "$out"
+    rm -f "$out"
+    return "$status"
+}
+
 if [ -n "${DISPLAY:-}" ]; then
-    exec wine "$@"
+    run_wine "$@"
+    exit
 fi
 
 # No display: a private Xvfb for this one program, torn down afterwards.
@@ -21,7 +48,7 @@ exec 7< <(Xvfb -displayfd 1 -screen 0 "${ZVP_SCREEN:-1280x1024x24}" -nolisten tc
 xvfb_pid=$!
 read -r -t 10 number <&7 || { echo "wine-exec: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$number
-wine "$@"
+run_wine "$@"
 status=$?
 wineserver -k 2>/dev/null
 kill "$xvfb_pid" 2>/dev/null
