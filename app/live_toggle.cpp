@@ -44,8 +44,7 @@ bool StopLive(ViewerApp& app, LiveServices& services, const LiveStopLimits& limi
     if (!Signalled(app.readerFinished, usb2 ? limits.readerEndUsb2Ms : limits.readerEndUsb1Ms)) {
         return AbandonReaderA(app, services, usb2 ? kStreamReadFailedUsb2 : kStreamReadFailedUsb1);
     }
-    CloseHandle(app.readerThread);
-    app.readerThread = nullptr;
+    AwaitReaderAThread(app, limits.readerExitMs);
     if (usb2 && app.fullInEffect) {
         services.CaptureFullStill();
     }
@@ -88,6 +87,26 @@ bool StartLive(ViewerApp& app, LiveServices& services) {
 }
 
 }  // namespace
+
+void AwaitReaderAThread(ViewerApp& app, DWORD timeoutMs) {
+    if (app.readerThread == nullptr) {
+        return;
+    }
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+        const DWORD woken =
+            MsgWaitForMultipleObjects(1, &app.readerThread, FALSE, left, QS_SENDMESSAGE);
+        if (woken != WAIT_OBJECT_0 + 1) {
+            break;  // ended, or out of time
+        }
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    CloseHandle(app.readerThread);
+    app.readerThread = nullptr;
+}
 
 bool ToggleLive(ViewerApp& app, LiveServices& services, const LiveStopLimits& limits) {
     app.fullInEffect = app.alwaysFull.load();

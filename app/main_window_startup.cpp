@@ -240,6 +240,9 @@ void MainWindow::ShutDown() {
     if (app_.liveRunning) {
         ToggleLive(app_);
     }
+    // Live may have ended on its own after a failure, with reader A still
+    // reporting it.
+    AwaitReaderAThread(app_, LiveStopLimits{}.readerExitMs);
     app_.stillShown = 0;
     if (app_.streamError == 0 && app_.controlError == 0 && app_.cameraReady == 1) {
         SendCommand(app_, kEndOfUse);

@@ -102,6 +102,9 @@ void FakeLiveServices::ExchangeStatus() {
 }
 
 void FakeLiveServices::DisableAllControls() {
+    if (duringDisable) {
+        duringDisable();
+    }
     ++disables;
 }
 

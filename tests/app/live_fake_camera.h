@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -35,8 +36,9 @@ public:
     bool failReset = false;
     std::atomic<bool> failResolution{false};  // every (0x31, n) fails
     int filterResult = 1;
-    std::set<LiveBuffer> failBuffers;  // these buffers cannot be allocated
-    DWORD readPauseMs = 2;             // pacing of each read
+    std::set<LiveBuffer> failBuffers;     // these buffers cannot be allocated
+    DWORD readPauseMs = 2;                // pacing of each read
+    std::function<void()> duringDisable;  // what disabling the controls also does
 
     void ReleaseHang() { SetEvent(hangRelease_); }
 

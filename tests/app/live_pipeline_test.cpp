@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -462,6 +463,33 @@ TEST(LiveFailures, AFailedFilterPassEndsLiveWithItsCode) {
     EXPECT_EQ(p.app->liveRunning, 0u);
     EXPECT_EQ(p.fake->reportedStreamErrors, (std::vector<uint32_t>{65}));
     EXPECT_EQ(p.fake->DrawCount(), 0u);
+}
+
+// Reader A disables the controls and reports a failure after its last signal,
+// and reaches this thread's windows doing so. The wait for its end serves
+// those messages, so the program never ends under a reader still on its way.
+TEST(LiveFailures, ReaderAIsAwaitedWhileItStillDisablesThroughThisThreadsWindows) {
+    Pipeline p(true, kViewHalf);
+    HWND window = CreateWindowW(L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    std::atomic<bool> sentThrough{false};
+    p.fake->duringDisable = [&] {
+        Sleep(200);
+        SendMessageW(window, WM_NULL, 0, 0);
+        sentThrough = true;
+    };
+    p.app->dipMode = 4;  // sharpening needs the filter pass, which fails
+    p.fake->filterResult = 0;
+    ASSERT_TRUE(p.Toggle());
+    while (p.app->liveRunning) {
+        Sleep(1);
+    }
+    AwaitReaderAThread(*p.app, 5000);
+    EXPECT_TRUE(sentThrough);
+    EXPECT_EQ(p.app->readerThread, nullptr);
+    EXPECT_EQ(p.fake->reportedStreamErrors, (std::vector<uint32_t>{65}));
+    DestroyWindow(window);
 }
 
 TEST(LiveFailures, AReaderStuckBeforeTheFirstPictureIsTerminated) {
