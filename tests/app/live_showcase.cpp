@@ -13,6 +13,7 @@
 #include "app/renderer.h"
 #include "device/virtual_port.h"
 #include "tests/app/live_virtual_services.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -97,14 +98,7 @@ int main(int argc, char** argv) {
     }
 
     ToggleLive(app, services);
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < static_cast<DWORD>(seconds) * 1000) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
+    test_support::PumpFor(static_cast<DWORD>(seconds) * 1000);
     ToggleLive(app, services);
     services.WaitForStatusThreads();
     DestroyWindow(window);

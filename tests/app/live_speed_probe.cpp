@@ -18,8 +18,11 @@
 #include "app/renderer.h"
 #include "device/virtual_port.h"
 #include "tests/app/live_virtual_services.h"
+#include "tests/support/message_pump.h"
 
 namespace {
+
+using test_support::PumpFor;
 
 constexpr double kBusBytesPerSecond = 40.0 * 1000 * 1000;
 
@@ -79,17 +82,6 @@ double ProcessCpuSeconds() {
         return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 1e7;
     };
     return seconds(kernel) + seconds(user);
-}
-
-void PumpFor(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
 }
 
 struct Camera {

@@ -488,14 +488,6 @@ TEST_F(ControlPanelTest, MiniHalfDipAndCloseButtons) {
 
 namespace {
 
-void PumpFor(DWORD milliseconds) {
-    const DWORD start = ::GetTickCount();
-    do {
-        Pump();
-        ::Sleep(10);
-    } while (::GetTickCount() - start < milliseconds);
-}
-
 // Samples of what a window shows over a control, and of a bitmap resource.
 std::vector<COLORREF> OnScreen(HWND window, int controlId) {
     HWND control = ::GetDlgItem(window, controlId);

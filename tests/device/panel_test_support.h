@@ -15,6 +15,7 @@
 #include "app/viewer_app.h"
 #include "device/panel_services.h"
 #include "resources/resource_ids.h"
+#include "tests/support/message_pump.h"
 #include "ui/dialog.h"
 
 namespace panel_test {
@@ -121,12 +122,7 @@ inline bool Shown(HWND window, int controlId) {
     return (::GetWindowLongW(::GetDlgItem(window, controlId), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-inline void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
+using test_support::Pump;
+using test_support::PumpFor;
 
 }  // namespace panel_test

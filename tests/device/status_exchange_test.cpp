@@ -11,6 +11,7 @@
 #include "device/camera_commands.h"
 #include "device/virtual_port.h"
 #include "ui/message_box.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -404,11 +405,8 @@ TEST(FailureReports, ArmTheEndTimerFromAnyThread) {
     app.errorReportArmed = 0;
     app.controlError = kControlRequestFailed;
     ReportControlError(app);
-    MSG msg;
     Sleep(250);
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageW(&msg);
-    }
+    test_support::Pump();
     EXPECT_EQ(TimerWindow::endTimers, 0);
 }
 

@@ -12,6 +12,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
+#include "tests/support/message_pump.h"
 
 // The program's application object, which the program's dialog uses; these
 // tests make their own.
@@ -296,13 +297,7 @@ TEST_F(DipDialogTest, LatchedButtonDrawsItsLitLook) {
     Choose(IDC_DIP_BINARIZATION);
     MoveSlider(IDC_DIP_THRESHOLD, 180);
     ::InvalidateRect(window, nullptr, TRUE);
-    MSG msg;
-    for (int i = 0; i < 30; ++i) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(10);
-    }
+    test_support::PumpFor(300);
     // The lit look differs from the plain one; the button shows the lit one.
     HWND button = ::GetDlgItem(window, IDC_DIP_BINARIZATION);
     HDC dc = ::GetDC(button);
@@ -320,13 +315,7 @@ TEST_F(DipDialogTest, LatchedButtonDrawsItsLitLook) {
     ::ReleaseDC(button, dc);
     EXPECT_EQ(same, 18);
     if (const char* hold = std::getenv("ZVP_PANEL_DEMO_MS")) {
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < static_cast<DWORD>(std::atoi(hold))) {
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::DispatchMessageW(&msg);
-            }
-            ::Sleep(10);
-        }
+        test_support::PumpFor(static_cast<DWORD>(std::atoi(hold)));
     }
 }
 

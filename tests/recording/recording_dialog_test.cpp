@@ -12,8 +12,11 @@
 #include "recording/avi_encoder_thread.h"
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
+#include "tests/support/message_pump.h"
 
 namespace {
+
+using test_support::PumpFor;
 
 class RecordingDialogTest : public ::testing::Test {
 protected:
@@ -86,16 +89,6 @@ protected:
     void Tick(UINT_PTR timer) { SendMessageW(window, WM_TIMER, timer, 0); }
     // Whether the panel has the timer set; asking kills it.
     bool TakeTimer(UINT_PTR timer) { return KillTimer(window, timer) != FALSE; }
-    void PumpFor(DWORD milliseconds) {
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < milliseconds) {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessageW(&message);
-            }
-            Sleep(5);
-        }
-    }
     bool Checked(int id) const { return IsDlgButtonChecked(window, id) == BST_CHECKED; }
 
     ViewerApp app;

@@ -8,21 +8,10 @@
 #include "tests/harness/screenshot.h"
 #include "tests/settings/options_dialog_fixture.h"
 #include "ui/win32_handles.h"
+#include "tests/support/message_pump.h"
 
 namespace zvp {
 namespace {
-
-// Lets the dialog paint what it was asked to, for at most about a second.
-void PumpMessages() {
-    for (int round = 0; round < 50; ++round) {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(20);
-    }
-}
 
 // A skin bitmap of the test program's resources, for reading its pixels.
 class ResourceBitmap {
@@ -76,7 +65,7 @@ TEST_F(OptionsDialogTest, PaintsItsSkinButtonsAndGreyedLabel) {
         Create(highSpeed);
         Show();
         ::SetForegroundWindow(window_);
-        PumpMessages();
+        test_support::PumpFor(1000);
         const auto shot = harness::CaptureWindow(window_);
         ASSERT_TRUE(shot.has_value());
         EXPECT_EQ(shot->width, 410);
@@ -105,7 +94,7 @@ TEST_F(OptionsDialogTest, ARealClickOnALabelTogglesItsBox) {
     Create(true);
     Show();
     ::SetForegroundWindow(window_);
-    PumpMessages();
+    test_support::PumpFor(1000);
     ASSERT_FALSE(Checked(IDC_OPT_ALWAYS_FULL));
     POINT point{100, 270};
     ::ClientToScreen(window_, &point);
@@ -115,7 +104,7 @@ TEST_F(OptionsDialogTest, ARealClickOnALabelTogglesItsBox) {
     clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, clicks, sizeof(INPUT));
-    PumpMessages();
+    test_support::PumpFor(1000);
     EXPECT_TRUE(Checked(IDC_OPT_ALWAYS_FULL));
 }
 

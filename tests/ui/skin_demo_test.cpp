@@ -16,9 +16,12 @@
 #include "ui/skin_painter.h"
 #include "ui/win32_handles.h"
 #include "ui/window_layout.h"
+#include "tests/support/message_pump.h"
 
 namespace zvp::ui {
 namespace {
+
+using test_support::PumpFor;
 
 // The controls a freshly opened panel shows disabled.
 constexpr std::array kDisabledAtStart{
@@ -65,18 +68,6 @@ protected:
         return FALSE;
     }
 };
-
-void PumpFor(DWORD milliseconds) {
-    DWORD start = ::GetTickCount();
-    do {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(10);
-    } while (::GetTickCount() - start < milliseconds);
-}
 
 // What the window shows at a control's place, and what the bitmap holds.
 std::vector<COLORREF> ScreenPixels(HWND window, const PixelRect& r) {
