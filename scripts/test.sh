@@ -56,9 +56,8 @@ if cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         wineserver -p
         wine wineboot >/dev/null 2>&1
     done
-    # A Wine process now and then fails to end after its test has passed
-    # (the test then times out); such a test gets one more run. A test that
-    # fails twice still fails the run.
+    # A test that fails once under Wine gets one more run, so that a hiccup
+    # of Wine's does not fail the whole run; a test that fails twice does.
     (cd "$windows" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2) 2>&1 |
         tee "$windows/ctest.log"
     count_results "$windows/ctest.log"

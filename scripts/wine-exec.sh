@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one Windows program under Wine: the build's own prefix (made on first
 # use), no Wine debug chatter, and a private virtual display when none is set.
-# ctest uses it as the cross-compiling emulator; the run script uses it too.
+# ctest uses it as the cross-compiling emulator.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=${WINEPREFIX:-$here/../build/windows/wineprefix}
@@ -12,29 +12,48 @@ fi
 "$here/wine-prefix.sh" "$prefix" || exit 1
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all}
 
-# run_wine ARGS: runs the program. A Wine process now and then fails to end
-# after it has done its work; when ctest asks a test program for its list of
-# tests, one such hang would abort the whole test run, so a listing gets a
-# bounded time per attempt and is tried again when it hangs.
+# follow COMMAND...: runs the command with its output going to a file that is
+# shown as it grows. A Wine program may start Wine's own background processes
+# (the desktop's explorer, services), which inherit its output and outlive it;
+# on a pipe they would hold it open and a reader such as ctest would wait for
+# them until its time-out. A file they may keep.
+follow() {
+    local out pid status
+    out=$(mktemp) || return 1
+    "$@" >"$out" 2>&1 </dev/null &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null' INT TERM
+    tail -s 0.1 -n +1 -f --pid="$pid" "$out"
+    wait "$pid"
+    status=$?
+    trap - INT TERM
+    rm -f "$out"
+    return "$status"
+}
+
+# run_wine ARGS: runs the program. When ctest asks a test program for its
+# list of tests, one listing that hangs would abort the whole test run, so a
+# listing gets a bounded time per attempt and is tried again when it hangs.
 run_wine() {
     local arg listing=0
     for arg in "$@"; do
         [ "$arg" = --gtest_list_tests ] && listing=1
     done
     if [ "$listing" -eq 0 ]; then
-        wine "$@"
+        follow wine "$@"
         return
     fi
     local out status attempt
     out=$(mktemp)
     for attempt in 1 2 3; do
-        timeout -k 5 "${ZVP_LIST_TIMEOUT:-50}" wine "$@" >"$out"
+        timeout -k 5 "${ZVP_LIST_TIMEOUT:-50}" wine "$@" >"$out" 2>"$out.err" </dev/null
         status=$?
         [ "$status" -ne 124 ] && [ "$status" -ne 137 ] && break
         echo "wine-exec: listing attempt $attempt did not end; trying again" >&2
     done
     cat "$out"
-    rm -f "$out"
+    cat "$out.err" >&2
+    rm -f "$out" "$out.err"
     return "$status"
 }
 
