@@ -9,18 +9,15 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "app/camera_link.h"
 #include "app/main_window.h"
 #include "app/process_objects.h"
-#include "device/camera_device.h"
-#include "device/camera_port_choice.h"
 #include "device/virtual_port.h"
 #include "resources/resource_ids.h"
-#include "tests/app/running_main_window.h"
+#include "tests/app/in_process_viewer.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -30,27 +27,8 @@ protected:
     void SetUp() override { UseCamera("usb2"); }
 
     void UseCamera(const char* options) {
-        std::string error;
-        ASSERT_TRUE(zvp::InstallCameraPort(TheCamera(), options, &error)) << error;
-        port_ = &static_cast<zvp::VirtualPort&>(TheCamera().port());
-    }
-
-    // Runs the main window until `end`, called on a helper thread once the
-    // program runs, has ended it. False when the window never came up.
-    bool RunUntilEnded(const std::function<void(HWND main)>& end) {
-        bool running = false;
-        std::thread helper([&] {
-            HWND main = WaitForRunningMainWindow();
-            running = main != nullptr;
-            if (running) {
-                end(main);
-            } else if (TheApp().mainWindow != nullptr) {
-                ::PostMessageW(TheApp().mainWindow, WM_COMMAND, IDC_MAIN_EXIT, 0);
-            }
-        });
-        TheMainWindow().Run(::GetModuleHandleW(nullptr));
-        helper.join();
-        return running;
+        port_ = in_process::UseVirtualCamera(options);
+        ASSERT_NE(port_, nullptr);
     }
 
     bool EndOfUseSent() const {
@@ -65,7 +43,7 @@ protected:
 };
 
 TEST_F(ShutDownTest, ExitSendsEndOfUse) {
-    ASSERT_TRUE(RunUntilEnded(
+    ASSERT_TRUE(in_process::RunMainWindow(
         [](HWND main) { ::PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_MAIN_EXIT, 0), 0); }));
     EXPECT_TRUE(EndOfUseSent());
     EXPECT_EQ(port_->commandLog().back(), kEndOfUse) << "end of use is the last word";
@@ -82,7 +60,7 @@ TEST_F(ShutDownTest, ExitSendsEndOfUse) {
 }
 
 TEST_F(ShutDownTest, CloseButtonSendsEndOfUse) {
-    ASSERT_TRUE(RunUntilEnded(
+    ASSERT_TRUE(in_process::RunMainWindow(
         [](HWND main) { ::PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_MAIN_CLOSE, 0), 0); }));
     EXPECT_TRUE(EndOfUseSent());
 }
@@ -90,7 +68,7 @@ TEST_F(ShutDownTest, CloseButtonSendsEndOfUse) {
 // A fatal failure is reported; timer 2 then ends the program, and the camera
 // is not told that its use ended normally.
 TEST_F(ShutDownTest, FatalStreamErrorEndsThroughTimer2WithoutEndOfUse) {
-    ASSERT_TRUE(RunUntilEnded([](HWND) {
+    ASSERT_TRUE(in_process::RunMainWindow([](HWND) {
         TheApp().streamError = kStreamReadFailedUsb2;
         ReportStreamError(TheApp());
     }));
@@ -99,7 +77,7 @@ TEST_F(ShutDownTest, FatalStreamErrorEndsThroughTimer2WithoutEndOfUse) {
 }
 
 TEST_F(ShutDownTest, FatalControlErrorEndsThroughTimer2WithoutEndOfUse) {
-    ASSERT_TRUE(RunUntilEnded([](HWND) {
+    ASSERT_TRUE(in_process::RunMainWindow([](HWND) {
         TheApp().controlError = kControlRequestFailed;
         ReportControlError(TheApp());
     }));
