@@ -482,9 +482,6 @@ TEST(LiveFailures, ReaderAIsAwaitedWhileItStillDisablesThroughThisThreadsWindows
     p.app->dipMode = 4;  // sharpening needs the filter pass, which fails
     p.fake->filterResult = 0;
     ASSERT_TRUE(p.Toggle());
-    while (p.app->liveRunning) {
-        Sleep(1);
-    }
     AwaitReaderAThread(*p.app, 5000);
     EXPECT_TRUE(sentThrough);
     EXPECT_EQ(p.app->readerThread, nullptr);
