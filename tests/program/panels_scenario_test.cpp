@@ -13,7 +13,7 @@ protected:
     void StartWithPanel() {
         StartViewer({.virtualCamera = L"usb2"});
         WaitForMainWindow();
-        panel_ = WaitForWindowOf(viewer_.ProcessId(), {.title = L"Control Panel"}, kStartTimeout);
+        panel_ = WaitForControlPanel();
         ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
         // The camera's first status words reach the panel once live runs: the
         // lamps of the virtual camera are off.

@@ -52,7 +52,7 @@ protected:
     void StartLive() {
         StartViewer({.virtualCamera = L"usb2"});
         WaitForMainWindow();
-        panel_ = WaitForWindowOf(viewer_.ProcessId(), {.title = L"Control Panel"}, kStartTimeout);
+        panel_ = WaitForControlPanel();
         ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
         // Quick is given once live runs.
         ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true, kStartTimeout));

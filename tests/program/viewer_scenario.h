@@ -56,6 +56,20 @@ protected:
 
     HWND MainControl(int id) const { return Control(main_, id); }
 
+    // The control panel of the started viewer, once it is there; null when
+    // it did not come within the start time-out.
+    HWND WaitForControlPanel() const {
+        return WaitForWindowOf(viewer_.ProcessId(), {.title = L"Control Panel"}, kStartTimeout);
+    }
+
+    // Holds a still with the control panel's Capture; the still's Save comes
+    // up with it. Call through ASSERT_NO_FATAL_FAILURE.
+    void ShowAStill(HWND panel) {
+        ASSERT_TRUE(WaitForEnabled(Control(panel, IDC_CP_CAPTURE), true, kStartTimeout));
+        ASSERT_TRUE(Click(Control(panel, IDC_CP_CAPTURE)));
+        ASSERT_TRUE(WaitForEnabled(Control(panel, IDC_CP_FILE_SAVE), true));
+    }
+
     // Ends the viewer as a user does, with "Exit", and checks that it went
     // cleanly: within the time-out and with exit code 0.
     void EndThroughExit(Duration timeout = kDefaultTimeout) {

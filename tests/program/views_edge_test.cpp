@@ -24,12 +24,9 @@ protected:
 TEST_F(ViewEdgesScenario, AltEnterWhileAStillIsShownKeepsTheHalfView) {
     StartViewer({.virtualCamera = L"usb2"});
     WaitForMainWindow();
-    const HWND panel =
-        WaitForWindowOf(viewer_.ProcessId(), {.title = L"Control Panel"}, kStartTimeout);
+    const HWND panel = WaitForControlPanel();
     ASSERT_NE(panel, nullptr) << DescribeWindows(viewer_.ProcessId());
-    ASSERT_TRUE(WaitForEnabled(Control(panel, IDC_CP_CAPTURE), true, kStartTimeout));
-    ASSERT_TRUE(Click(Control(panel, IDC_CP_CAPTURE)));
-    ASSERT_TRUE(WaitForEnabled(Control(panel, IDC_CP_FILE_SAVE), true));
+    ASSERT_NO_FATAL_FAILURE(ShowAStill(panel));
 
     ASSERT_TRUE(PressKeys(main_, {VK_MENU, VK_RETURN}));
     EXPECT_FALSE(WaitFor([&] { return !InHalfView(); }, Duration{3000}))
