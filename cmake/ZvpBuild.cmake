@@ -14,6 +14,10 @@ if(ZVP_WINDOWS)
     # Unicode everywhere so the Korean texts show whatever the system code page.
     add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
     add_link_options(-static -static-libgcc -static-libstdc++)
+    # SSE2 is the floor of the machines the viewer supports: every pixel loop
+    # may use it, and floating point goes through it instead of the x87 stack.
+    # SSSE3 and AVX2 paths stay chosen at run time.
+    add_compile_options(-msse2 -mfpmath=sse)
     # Every Win32 program and test is started under Wine by this wrapper; it
     # owns the build's Wine prefix and a virtual display when none is set.
     set(ZVP_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix of this build")

@@ -6,7 +6,8 @@ set -euo pipefail
 
 cache=${ZVP_DEPS_CACHE:-/var/cache/zvp-deps}
 prefix=$cache/mingw-i686
-stamp=$prefix/.complete-v1
+# The stamp names the configure: a cache built with another one is rebuilt.
+stamp=$prefix/.complete-v2-asm
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 mkdir -p "$cache"
@@ -30,7 +31,7 @@ tar xf ffmpeg_*.orig.tar.xz
 cd ffmpeg-*/
 ./configure --prefix="$prefix" --enable-cross-compile --cross-prefix=i686-w64-mingw32- \
     --arch=x86 --target-os=mingw32 --disable-everything --disable-programs --disable-doc \
-    --disable-network --disable-autodetect --disable-asm --enable-static --disable-shared \
+    --disable-network --disable-autodetect --enable-static --disable-shared \
     --enable-encoder=mpeg4,msmpeg4v3 --enable-decoder=mpeg4,msmpeg4v3,rawvideo \
     --enable-muxer=avi --enable-demuxer=avi --enable-protocol=file \
     --disable-avdevice --disable-swresample --disable-postproc --disable-avfilter >&2

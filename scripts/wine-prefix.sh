@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix ready for the viewer: created once, fonts that render
 # Hangul in place of the faces the program uses, and no crash dialog that would
-# hold a test run hostage. Safe to call from several processes at once.
+# hold a test run hostage, and top-level windows left to Wine rather than to a
+# window manager that the virtual display does not have. Safe to call
+# from several processes at once. The ready mark names what is set, so a prefix
+# made before a setting was added is made again.
 set -euo pipefail
 prefix=${1:?usage: wine-prefix.sh PREFIX}
 mkdir -p "$(dirname "$prefix")"
 exec 8>"$prefix.lock"
 flock 8
-[ -f "$prefix/.zvp-ready" ] && exit 0
+ready=$prefix/.zvp-ready-v2
+[ -f "$ready" ] && exit 0
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$prefix"
@@ -18,5 +22,8 @@ for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "MS Sans Serif" Arial Gulim "
         >/dev/null 2>&1
 done
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# Without a window manager on the virtual display, Wine waits up to 2 s for one
+# to withdraw each managed window it hides; unmanaged windows close at once.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wineserver -w
-touch "$prefix/.zvp-ready"
+touch "$ready"
