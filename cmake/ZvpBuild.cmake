@@ -44,10 +44,13 @@ function(zvp_library name)
     zvp_warnings(${name})
 endfunction()
 
-# zvp_test(name SOURCES ... [LIBS ...]) — a GoogleTest program. Its cases are
-# discovered when ctest runs, so the Windows build never needs Wine to build.
+# zvp_test(name SOURCES ... [LIBS ...] [TIMEOUT s] [PORTABLE]) — a GoogleTest
+# program. Its cases are discovered when ctest runs, so the Windows build never
+# needs Wine to build. A PORTABLE suite (code without <windows.h>, also tested
+# natively case by case) runs as one program under Wine: starting Wine once per
+# case would cost more than the cases themselves.
 function(zvp_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "PORTABLE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -55,6 +58,11 @@ function(zvp_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     zvp_warnings(${name})
+    if(ARG_PORTABLE AND ZVP_WINDOWS)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+        return()
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 180
