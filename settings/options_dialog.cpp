@@ -32,6 +32,24 @@ struct ItemList {
     ~ItemList() { ::CoTaskMemFree(items); }
 };
 
+// The shell's folder browser uses COM objects that need a single-threaded
+// apartment on the thread that shows it; the user-interface thread has none
+// of its own, so one is entered for the browser's time and left after.
+class ApartmentScope {
+public:
+    ApartmentScope() : entered_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ApartmentScope() {
+        if (SUCCEEDED(entered_)) {
+            ::CoUninitialize();
+        }
+    }
+    ApartmentScope(const ApartmentScope&) = delete;
+    ApartmentScope& operator=(const ApartmentScope&) = delete;
+
+private:
+    HRESULT entered_;
+};
+
 }  // namespace
 
 OptionsDialog::OptionsDialog(ViewerApp& app, zvp::SettingsLocation location,
@@ -44,12 +62,18 @@ HWND OptionsDialog::Create(HINSTANCE module, HWND owner) {
 }
 
 bool OptionsDialog::BrowseForQuickSaveFolder(HWND owner, std::wstring& folder) {
+    return BrowseForQuickSaveFolderUsing(owner, folder, ::SHBrowseForFolderW);
+}
+
+bool OptionsDialog::BrowseForQuickSaveFolderUsing(HWND owner, std::wstring& folder,
+                                                  ShellBrowse browse) {
+    const ApartmentScope apartment;
     BROWSEINFOW info{};
     info.hwndOwner = owner;
     info.pidlRoot = nullptr;  // the desktop
     info.lpszTitle = kBrowseTitle;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    ItemList chosen{::SHBrowseForFolderW(&info)};
+    ItemList chosen{browse(&info)};
     if (chosen.items == nullptr) {
         return false;
     }
@@ -95,6 +119,23 @@ void OptionsDialog::OnShown() {
     const zvp::Settings settings = zvp::ReadSettings(location_, zvp::DefaultSettings());
     ShowSettings(settings);
     app_.safeMode = settings.safeMode;
+}
+
+INT_PTR OptionsDialog::OnShowWindow(bool shown, LPARAM status) {
+    if (shown && status == SW_PARENTOPENING) {
+        // The main window is restored from a minimise. The default handling
+        // shows the dialog again through a plain show, which must not count
+        // as the user opening it: reloading would throw away the edits the
+        // user is in the middle of.
+        reappearingWithOwner_ = true;
+        ::DefWindowProcW(window(), WM_SHOWWINDOW, TRUE, status);
+        reappearingWithOwner_ = false;
+        return TRUE;
+    }
+    if (shown && status == 0 && !reappearingWithOwner_) {
+        OnShown();
+    }
+    return FALSE;
 }
 
 void OptionsDialog::ShowSettings(const zvp::Settings& settings) {
@@ -164,10 +205,7 @@ INT_PTR OptionsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnInitDialog();
             return TRUE;
         case WM_SHOWWINDOW:
-            if (wParam) {
-                OnShown();
-            }
-            return FALSE;
+            return OnShowWindow(wParam != 0, lParam);
         case WM_HSCROLL:
             if (reinterpret_cast<HWND>(lParam) == Item(IDC_OPT_DELAY)) {
                 ShowDelaySeconds(static_cast<uint32_t>(

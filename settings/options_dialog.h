@@ -1,11 +1,13 @@
 // The Options dialog (dialog 134): shows and edits the four settings kept in
 // the registry. Created hidden at start-up, when it loads the settings into
 // the application object (creating the key on the first run); shown by the
-// main window's "Op." button, when it re-reads them; OK saves and hides,
-// Cancel only hides.
+// main window's "Op." button, when it re-reads them (but not when it only
+// reappears with its restored owner); OK saves and hides, Cancel only hides.
 #pragma once
 
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <functional>
 #include <string>
@@ -31,14 +33,21 @@ public:
     HWND Create(HINSTANCE module, HWND owner);
 
     // The platform's folder browser, rooted at the desktop, file-system
-    // folders only, with the Quick Save title.
+    // folders only, with the Quick Save title. The calling thread is in a
+    // single-threaded COM apartment while the browser is up.
     static bool BrowseForQuickSaveFolder(HWND owner, std::wstring& folder);
+
+    // The same with the shell's browse call given, so that tests can see
+    // what it is called with and on what kind of thread.
+    using ShellBrowse = PIDLIST_ABSOLUTE(WINAPI*)(LPBROWSEINFOW);
+    static bool BrowseForQuickSaveFolderUsing(HWND owner, std::wstring& folder, ShellBrowse browse);
 
 protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void OnInitDialog();
+    INT_PTR OnShowWindow(bool shown, LPARAM status);
     void OnShown();
     void OnOk();
     void OnChangeFolder();
@@ -52,4 +61,5 @@ private:
     FolderChooser chooseFolder_;
     HINSTANCE module_ = nullptr;
     zvp::ui::ScopedBrush labelBrush_;
+    bool reappearingWithOwner_ = false;
 };

@@ -107,6 +107,7 @@ Settings ReadSettings(HKEY key, const Settings& defaults) {
     Settings settings = defaults;
     ReadString(key, kQuickCapValue, settings.quickCap);
     ReadNumber(key, kDelayTimeValue, settings.delayTime);
+    settings.delayTime = ClampDelayTime(settings.delayTime);
     ReadNumber(key, kAlwaysFullValue, settings.alwaysFull);
     ReadNumber(key, kSafeModeValue, settings.safeMode);
     return settings;

@@ -49,7 +49,8 @@ SettingsLoad LoadSettings(const SettingsLocation& location, const Settings& defa
                           Settings& settings);
 
 // Reads the four settings from an open key. A value that is missing, of the
-// wrong type or longer than its buffer takes its value from `defaults`.
+// wrong type or longer than its buffer takes its value from `defaults`; the
+// delay is brought into whole seconds from 0 to 30.
 Settings ReadSettings(HKEY key, const Settings& defaults);
 
 // Opens (or creates) the key and reads the settings; when the key cannot be

@@ -1,5 +1,7 @@
 #include "settings/settings_values.h"
 
+#include <algorithm>
+
 namespace zvp {
 
 std::wstring FirstRunQuickCapFolder(std::wstring_view executablePath) {
@@ -8,6 +10,10 @@ std::wstring FirstRunQuickCapFolder(std::wstring_view executablePath) {
                                                        : executablePath.substr(0, cut));
     folder += L"\\QuickCap";
     return folder;
+}
+
+uint32_t ClampDelayTime(uint32_t delayMs) {
+    return std::min(delayMs, kMaxDelayTime) / kDelayStep * kDelayStep;
 }
 
 Settings FirstRunSettings(std::wstring_view executablePath) {

@@ -28,6 +28,7 @@ inline constexpr size_t kFolderCapacity = 260;
 
 inline constexpr uint32_t kDefaultDelayTime = 5000;  // milliseconds
 inline constexpr uint32_t kMaxDelayTime = 30000;
+inline constexpr uint32_t kDelayStep = 1000;  // the dialog shows whole seconds
 
 struct Settings {
     std::wstring quickCap;  // Quick Save folder
@@ -54,6 +55,11 @@ std::vector<SettingsValue> FirstRunRecord(const Settings& defaults);
 // The executable's folder (everything before its last backslash) followed by
 // "\QuickCap". A path without a backslash gives "\QuickCap" after nothing.
 std::wstring FirstRunQuickCapFolder(std::wstring_view executablePath);
+
+// A stored delay brought into what the dialog can show and save: 0 to 30,000
+// ms in whole seconds. The registry can hold any number, and one that is not
+// brought in would show as, say, 4294967 seconds and be written back by OK.
+uint32_t ClampDelayTime(uint32_t delayMs);
 
 // What a first run writes, for a program at `executablePath`.
 Settings FirstRunSettings(std::wstring_view executablePath);

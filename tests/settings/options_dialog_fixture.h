@@ -31,8 +31,9 @@ protected:
         }
     }
 
-    // Creates the dialog as start-up does, at high or full speed.
-    void Create(bool highSpeed) {
+    // Creates the dialog as start-up does, at high or full speed, owned by
+    // `owner` as the main window owns it.
+    void Create(bool highSpeed, HWND owner = nullptr) {
         app_.highSpeed = highSpeed ? 1 : 0;
         dialog_ = std::make_unique<OptionsDialog>(app_, key_.location(),
                                                   [this](HWND, std::wstring& folder) {
@@ -43,7 +44,7 @@ protected:
                                                       folder = chosenFolder_;
                                                       return true;
                                                   });
-        window_ = dialog_->Create(::GetModuleHandleW(nullptr), nullptr);
+        window_ = dialog_->Create(::GetModuleHandleW(nullptr), owner);
         ASSERT_NE(window_, nullptr);
     }
 

@@ -1,6 +1,7 @@
 #include "settings/options_dialog.h"
 
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <atomic>
 #include <string>
@@ -42,7 +43,7 @@ TEST_F(OptionsDialogTest, LoadsStoredValuesIntoTheApplication) {
 TEST_F(OptionsDialogTest, UnevenDelayShowsWholeSecondsAndSavesThemBack) {
     StoreSettings({L"E:\\Shots", 3500, 0, 0});
     Create(true);
-    EXPECT_EQ(app_.delayTime.load(), 3500u);
+    EXPECT_EQ(app_.delayTime.load(), 3000u);
     Show();
     EXPECT_EQ(Text(IDC_OPT_DELAY_VALUE), L"3");
     EXPECT_EQ(TrackbarPosition(), 3);
@@ -50,6 +51,20 @@ TEST_F(OptionsDialogTest, UnevenDelayShowsWholeSecondsAndSavesThemBack) {
     EXPECT_EQ(Stored().delayTime, 3000u);
     EXPECT_EQ(app_.delayTime.load(), 3000u);
     EXPECT_FALSE(Visible());
+}
+
+// A delay no one could have set with the trackbar: shown, used and saved as
+// the longest the trackbar holds, not as 4294967 seconds.
+TEST_F(OptionsDialogTest, ADelayBeyondThirtySecondsIsShownUsedAndSavedAsThirty) {
+    StoreSettings({L"E:\\Shots", 0xFFFFFFFF, 0, 0});
+    Create(true);
+    EXPECT_EQ(app_.delayTime.load(), 30000u);
+    Show();
+    EXPECT_EQ(Text(IDC_OPT_DELAY_VALUE), L"30");
+    EXPECT_EQ(TrackbarPosition(), 30);
+    Press(IDC_OPT_OK);
+    EXPECT_EQ(Stored().delayTime, 30000u);
+    EXPECT_EQ(app_.delayTime.load(), 30000u);
 }
 
 TEST_F(OptionsDialogTest, TrackbarAtZeroStoresNeverHide) {
@@ -107,6 +122,62 @@ TEST_F(OptionsDialogTest, CancelChangesNothingAndTheNextShowingShowsTheStoredVal
     EXPECT_EQ(Text(IDC_OPT_DELAY_VALUE), L"7");
     EXPECT_EQ(TrackbarPosition(), 7);
     EXPECT_FALSE(Checked(IDC_OPT_ALWAYS_FULL));
+}
+
+// Minimising the main window hides the dialog it owns and restoring it shows
+// the dialog again: the user's unsaved edits and the place they dragged the
+// dialog to are still there; only the next opening reloads and centres.
+TEST_F(OptionsDialogTest, EditsSurviveMinimisingAndRestoringTheOwner) {
+    StoreSettings({L"E:\\Stored", 7000, 0, 0});
+    const HWND owner =
+        ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                          nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    Create(true, owner);
+    Show();
+    chosenFolder_ = L"F:\\Picked";
+    Press(IDC_OPT_CHANGE);
+    MoveTrackbar(12);
+    ClickAt(100, 270);  // the Always Full label
+    ::SetWindowPos(window_, nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    // As the taskbar minimises and restores the main window: the system
+    // hides the windows it owns and shows them again.
+    ::SetActiveWindow(owner);
+    ::SendMessageW(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(Visible());
+    ::SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(Visible());
+    EXPECT_EQ(Text(IDC_OPT_FOLDER), L"F:\\Picked");
+    EXPECT_EQ(Text(IDC_OPT_DELAY_VALUE), L"12");
+    EXPECT_EQ(TrackbarPosition(), 12);
+    EXPECT_TRUE(Checked(IDC_OPT_ALWAYS_FULL));
+    RECT r{};
+    ::GetWindowRect(window_, &r);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 30);
+
+    Press(IDC_OPT_OK);
+    EXPECT_EQ(Stored().quickCap, L"F:\\Picked");
+    EXPECT_EQ(Stored().delayTime, 12000u);
+    EXPECT_EQ(Stored().alwaysFull, 1u);
+
+    // Closed, it stays closed through the next minimise and restore.
+    ::SetActiveWindow(owner);
+    ::SendMessageW(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ::SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(Visible());
+
+    // Opened again by the user: the stored values, centred.
+    StoreSettings({L"E:\\Elsewhere", 4000, 0, 0});
+    Show();
+    EXPECT_EQ(Text(IDC_OPT_FOLDER), L"E:\\Elsewhere");
+    EXPECT_EQ(TrackbarPosition(), 4);
+    ::GetWindowRect(window_, &r);
+    EXPECT_EQ(r.left, (::GetSystemMetrics(SM_CXSCREEN) - 410) / 2);
+    ::DestroyWindow(window_);
+    window_ = nullptr;
+    ::DestroyWindow(owner);
 }
 
 TEST_F(OptionsDialogTest, AChooserThatPicksNothingLeavesTheFolder) {
@@ -221,6 +292,58 @@ TEST_F(OptionsDialogRefusedKey, BothRegistryMessagesAndTheirAftermath) {
     EXPECT_EQ(shown[1].icon, ui::MessageIcon::Exclamation);
     EXPECT_TRUE(Visible());
     EXPECT_EQ(app_.delayTime.load(), 5000u);
+}
+
+// What the shell's browse call found when the Options dialog called it.
+struct BrowseCall {
+    int calls = 0;
+    HRESULT enterMultiThreaded = E_FAIL;  // entering a multi-threaded apartment there
+    HWND owner = nullptr;
+    std::wstring title;
+    UINT flags = 0;
+    bool rootedAtDesktop = false;
+};
+BrowseCall seenBrowse;
+
+PIDLIST_ABSOLUTE WINAPI RecordBrowse(LPBROWSEINFOW info) {
+    ++seenBrowse.calls;
+    // A thread in a single-threaded apartment refuses to change its model.
+    seenBrowse.enterMultiThreaded = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(seenBrowse.enterMultiThreaded)) {
+        ::CoUninitialize();
+    }
+    seenBrowse.owner = info->hwndOwner;
+    seenBrowse.title = info->lpszTitle;
+    seenBrowse.flags = info->ulFlags;
+    seenBrowse.rootedAtDesktop = info->pidlRoot == nullptr;
+    return nullptr;  // the user cancelled
+}
+
+// The browser runs with its thread in a single-threaded COM apartment, which
+// it leaves again afterwards, so the thread is as it was.
+TEST(OptionsFolderBrowser, RunsInASingleThreadedApartmentAndLeavesIt) {
+    seenBrowse = {};
+    const HWND owner = reinterpret_cast<HWND>(0x1234);
+    bool chosen = true;
+    HRESULT afterwards = E_FAIL;
+    std::thread user([&] {
+        std::wstring folder = L"unchanged";
+        chosen = OptionsDialog::BrowseForQuickSaveFolderUsing(owner, folder, RecordBrowse);
+        EXPECT_EQ(folder, L"unchanged");
+        afterwards = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        if (SUCCEEDED(afterwards)) {
+            ::CoUninitialize();
+        }
+    });
+    user.join();
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(seenBrowse.calls, 1);
+    EXPECT_EQ(seenBrowse.enterMultiThreaded, RPC_E_CHANGED_MODE);
+    EXPECT_EQ(afterwards, S_OK);
+    EXPECT_EQ(seenBrowse.owner, owner);
+    EXPECT_EQ(seenBrowse.title, L"빠른 저장(Q-Save) 폴더를 고르세요...");
+    EXPECT_TRUE(seenBrowse.flags & BIF_RETURNONLYFSDIRS);
+    EXPECT_TRUE(seenBrowse.rootedAtDesktop);
 }
 
 BOOL CALLBACK MarkBrowseTitle(HWND child, LPARAM found) {

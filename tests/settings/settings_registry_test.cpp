@@ -51,7 +51,7 @@ TEST(LoadSettings, SecondRunReadsWhatIsStoredAndWritesNothing) {
     Settings loaded{};
     EXPECT_EQ(LoadSettings(key.location(), kDefaults, loaded), SettingsLoad::kLoaded);
     EXPECT_EQ(loaded.quickCap, L"E:\\Pictures");
-    EXPECT_EQ(loaded.delayTime, 3500u);
+    EXPECT_EQ(loaded.delayTime, 3000u);  // whole seconds
     EXPECT_EQ(loaded.alwaysFull, 1u);
     EXPECT_EQ(loaded.safeMode, 1u);
     EXPECT_EQ(key.Values().size(), 4u);  // no Version added on a later run
@@ -120,6 +120,24 @@ TEST(ReadSettings, UnusableValuesFallBackOneByOne) {
         EXPECT_EQ(read.delayTime, c.expected.delayTime) << c.what;
         EXPECT_EQ(read.alwaysFull, c.expected.alwaysFull) << c.what;
         EXPECT_EQ(read.safeMode, c.expected.safeMode) << c.what;
+    }
+}
+
+// A delay the dialog could not show comes in as whole seconds up to 30, both
+// at start-up and when the dialog is shown; the key itself is left alone.
+TEST(ReadSettings, StoredDelaysAreBroughtIntoRange) {
+    const struct {
+        DWORD stored, read;
+    } cases[] = {{0, 0}, {30000, 30000}, {30500, 30000}, {4294967295u, 30000}, {12999, 12000}};
+    for (const auto& c : cases) {
+        RegistryTestKey key;
+        key.PutString(L"QuickCap", L"E:\\Pictures");
+        key.PutNumber(L"DelayTime", c.stored);
+        Settings loaded{};
+        EXPECT_EQ(LoadSettings(key.location(), kDefaults, loaded), SettingsLoad::kLoaded);
+        EXPECT_EQ(loaded.delayTime, c.read) << c.stored;
+        EXPECT_EQ(ReadSettings(key.location(), kDefaults).delayTime, c.read) << c.stored;
+        EXPECT_EQ(NumberOf(ValueOf(key, L"DelayTime")), c.stored);
     }
 }
 

@@ -48,6 +48,19 @@ TEST(FirstRunRecord, WritesTheFourSettingsThenVersion) {
     EXPECT_EQ(record[4].text, kVersionText);
 }
 
+TEST(ClampDelayTime, KeepsWholeSecondsFromZeroToThirty) {
+    const struct {
+        uint32_t stored, loaded;
+    } cases[] = {
+        {0, 0},         {999, 0},         {1000, 1000},        {3500, 3000},
+        {5000, 5000},   {29999, 29000},   {30000, 30000},      {30001, 30000},
+        {31000, 30000}, {4294967, 30000}, {0x7FFFFFFF, 30000}, {0xFFFFFFFF, 30000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClampDelayTime(c.stored), c.loaded) << c.stored;
+    }
+}
+
 TEST(SettingsRecord, CarriesEachSettingUnderItsName) {
     const auto record = SettingsRecord({L"E:\\x", 12000, 1, 0});
     ASSERT_EQ(record.size(), 4u);
