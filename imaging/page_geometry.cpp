@@ -126,14 +126,17 @@ bool ComputePrintPlacement(const PrintPageInput& in, PrintPlacement& out) {
     if (pxmm == 0 || pymm == 0 || !ValidPosition(in.position)) {
         return false;
     }
-    const int64_t width = in.printWidthMm * in.horzRes / pxmm;
-    const int64_t height = in.printHeightMm * in.vertRes / pymm;
-    const int64_t left = in.marginLeft * in.horzRes / in.paperWidth;
-    const int64_t top = in.marginTop * in.vertRes / in.paperHeight;
-    const int64_t right = (in.paperWidth - in.marginRight) * in.horzRes / in.paperWidth;
-    const int64_t bottom = (in.paperHeight - in.marginBottom) * in.vertRes / in.paperHeight;
-    const int64_t x = PlaceInSpan(left, right - left, width, ColumnOf(in.position));
-    const int64_t y = PlaceInSpan(top, bottom - top, height, RowOf(in.position));
+    // Millimetres of paper map onto the whole paper's pixels; mapping them
+    // onto the printable area alone would shrink and shift the picture by
+    // the unprintable borders.
+    const int64_t width = in.printWidthMm * in.pageWidth / pxmm;
+    const int64_t height = in.printHeightMm * in.pageHeight / pymm;
+    const int64_t left = in.marginLeft * in.pageWidth / in.paperWidth;
+    const int64_t top = in.marginTop * in.pageHeight / in.paperHeight;
+    const int64_t right = (in.paperWidth - in.marginRight) * in.pageWidth / in.paperWidth;
+    const int64_t bottom = (in.paperHeight - in.marginBottom) * in.pageHeight / in.paperHeight;
+    const int64_t x = PlaceInSpan(left, right - left, width, ColumnOf(in.position)) - in.offsetX;
+    const int64_t y = PlaceInSpan(top, bottom - top, height, RowOf(in.position)) - in.offsetY;
     if (!AllFit32(x, y, width, height)) {
         return false;
     }

@@ -52,19 +52,25 @@ struct PreviewGeometry {
 bool ComputePreview(const PageSetupInput& in, PreviewGeometry& out);
 
 struct PrintPageInput {
-    int64_t horzRes, vertRes;                                  // printable size in device pixels
+    int64_t pageWidth, pageHeight;                             // the whole paper in device pixels
     int64_t paperWidth, paperHeight;                           // hundredths of a millimetre
     int64_t marginLeft, marginTop, marginRight, marginBottom;  // hundredths of a millimetre
     int64_t printWidthMm, printHeightMm;                       // from the last preview
     int position;
+    // Where the printable area, the device's origin, starts on the paper, in
+    // device pixels: 0 for a printer that prints to the paper's edges.
+    int64_t offsetX = 0, offsetY = 0;
 };
 
 struct PrintPlacement {
-    int32_t x, y, width, height;  // device pixels
+    int32_t x, y, width, height;  // device pixels from the printable area's corner
 };
 
-// Returns false, leaving `out` alone, for paper below a millimetre, a
-// position outside 1 to 9, or a result too large for the device calls.
+// The picture is placed on the paper, as the preview shows it, and the
+// result given from the printable area's corner: a printer with unprintable
+// borders prints it at the same size and place as one without. Returns
+// false, leaving `out` alone, for paper below a millimetre, a position
+// outside 1 to 9, or a result too large for the device calls.
 bool ComputePrintPlacement(const PrintPageInput& in, PrintPlacement& out);
 
 }  // namespace zvp

@@ -148,10 +148,19 @@ HINSTANCE ModuleOf(HWND owner) {
 
 bool RunPrintJob(PrintDevice& device, const PrintJob& job, const BITMAPINFO& info,
                  const BYTE* bits) {
-    const PrintPageInput page{device.Width(),    device.Height(),    job.paperWidth,
-                              job.paperHeight,   job.margins.left,   job.margins.top,
-                              job.margins.right, job.margins.bottom, job.printWidthMm,
-                              job.printHeightMm, job.position};
+    const PrintPageInput page{.pageWidth = device.PageWidth(),
+                              .pageHeight = device.PageHeight(),
+                              .paperWidth = job.paperWidth,
+                              .paperHeight = job.paperHeight,
+                              .marginLeft = job.margins.left,
+                              .marginTop = job.margins.top,
+                              .marginRight = job.margins.right,
+                              .marginBottom = job.margins.bottom,
+                              .printWidthMm = job.printWidthMm,
+                              .printHeightMm = job.printHeightMm,
+                              .position = job.position,
+                              .offsetX = device.OffsetX(),
+                              .offsetY = device.OffsetY()};
     PrintPlacement place{};
     if (!ComputePrintPlacement(page, place) || !device.StartDocument(kPrintDocumentName)) {
         ui::ShowCodedMessage(nullptr, kCannotProceed);
@@ -374,6 +383,9 @@ void PagePrinter::OnCommand(WORD id, WORD code) {
             break;
         case IDC_PS_KEEP_ASPECT:
             keepAspect_ = ::IsDlgButtonChecked(window_, IDC_PS_KEEP_ASPECT) == BST_CHECKED;
+            // The aspect changes the picture's size, and the print takes the
+            // size the last preview computed: both follow the box at once.
+            Refresh();
             break;
         case IDC_PS_WIDTH:
         case IDC_PS_HEIGHT: {

@@ -8,12 +8,20 @@ GdiPrintDevice::~GdiPrintDevice() {
     }
 }
 
-int GdiPrintDevice::Width() const {
-    return ::GetDeviceCaps(dc_, HORZRES);
+int GdiPrintDevice::PageWidth() const {
+    return ::GetDeviceCaps(dc_, PHYSICALWIDTH);
 }
 
-int GdiPrintDevice::Height() const {
-    return ::GetDeviceCaps(dc_, VERTRES);
+int GdiPrintDevice::PageHeight() const {
+    return ::GetDeviceCaps(dc_, PHYSICALHEIGHT);
+}
+
+int GdiPrintDevice::OffsetX() const {
+    return ::GetDeviceCaps(dc_, PHYSICALOFFSETX);
+}
+
+int GdiPrintDevice::OffsetY() const {
+    return ::GetDeviceCaps(dc_, PHYSICALOFFSETY);
 }
 
 bool GdiPrintDevice::StartDocument(const std::wstring& name) {

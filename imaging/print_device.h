@@ -13,9 +13,13 @@ namespace zvp {
 class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
-    // Printable size in device pixels (HORZRES, VERTRES).
-    virtual int Width() const = 0;
-    virtual int Height() const = 0;
+    // The whole paper in device pixels (PHYSICALWIDTH, PHYSICALHEIGHT).
+    virtual int PageWidth() const = 0;
+    virtual int PageHeight() const = 0;
+    // The printable area's corner on the paper, which is the device's origin
+    // (PHYSICALOFFSETX, PHYSICALOFFSETY).
+    virtual int OffsetX() const = 0;
+    virtual int OffsetY() const = 0;
     virtual bool StartDocument(const std::wstring& name) = 0;
     virtual bool StartPage() = 0;
     virtual bool DrawPicture(int x, int y, int width, int height, const BITMAPINFO& info,
@@ -34,8 +38,10 @@ public:
     GdiPrintDevice(const GdiPrintDevice&) = delete;
     GdiPrintDevice& operator=(const GdiPrintDevice&) = delete;
 
-    int Width() const override;
-    int Height() const override;
+    int PageWidth() const override;
+    int PageHeight() const override;
+    int OffsetX() const override;
+    int OffsetY() const override;
     bool StartDocument(const std::wstring& name) override;
     bool StartPage() override;
     bool DrawPicture(int x, int y, int width, int height, const BITMAPINFO& info,

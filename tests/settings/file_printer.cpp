@@ -14,7 +14,8 @@ constexpr wchar_t kDriverName[] = L"Wine PostScript Driver";
 constexpr wchar_t kPortsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Ports";
 
 // The smallest description of an A4 colour PostScript printer that the Wine
-// PostScript driver accepts in place of a printer's own.
+// PostScript driver accepts in place of a printer's own; its printable area
+// follows.
 constexpr char kPrinterDescription[] = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -42,11 +43,23 @@ constexpr char kPrinterDescription[] = R"PPD(*PPD-Adobe: "4.3"
 *DefaultPageRegion: A4
 *PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
 *CloseUI: *PageRegion
-*DefaultImageableArea: A4
-*ImageableArea A4/A4: "0 0 595 842"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
+*DefaultImageableArea: A4
 )PPD";
+
+std::string DescriptionWith(const PrintableArea& area) {
+    return kPrinterDescription + std::string("*ImageableArea A4/A4: \"") +
+           std::to_string(area.left) + " " + std::to_string(area.bottom) + " " +
+           std::to_string(area.right) + " " + std::to_string(area.top) + "\"\n";
+}
+
+// The driver reads the description named by its driver entry, so a printer
+// with other borders needs a driver entry (and a file) of its own.
+std::wstring AreaTag(const PrintableArea& area) {
+    return std::to_wstring(area.left) + L"-" + std::to_wstring(area.bottom) + L"-" +
+           std::to_wstring(area.right) + L"-" + std::to_wstring(area.top);
+}
 
 void RemovePrinter(const std::wstring& name) {
     HANDLE printer = nullptr;
@@ -59,7 +72,8 @@ void RemovePrinter(const std::wstring& name) {
 
 }  // namespace
 
-FilePrinter::FilePrinter(std::wstring name) : name_(std::move(name)) {
+FilePrinter::FilePrinter(std::wstring name, PrintableArea area)
+    : name_(std::move(name)), area_(area) {
     // Each printer of the process writes a file of its own.
     static int made = 0;
     wchar_t temp[MAX_PATH] = {};
@@ -87,14 +101,19 @@ bool FilePrinter::Install() {
         error_ = "no printer driver folder";
         return false;
     }
+    const bool wholePaper = area_ == kWholePaper;
+    const std::wstring driverName =
+        wholePaper ? std::wstring(kDriverName) : L"ZVP PostScript " + AreaTag(area_);
+    const std::wstring descriptionName =
+        wholePaper ? std::wstring(L"zvp-test.ppd") : L"zvp-test-" + AreaTag(area_) + L".ppd";
     const std::filesystem::path description =
-        std::filesystem::path(driverFolder) / L"3" / L"zvp-test.ppd";
+        std::filesystem::path(driverFolder) / L"3" / descriptionName;
     std::filesystem::create_directories(description.parent_path(), ignored);
-    std::ofstream(description, std::ios::binary) << kPrinterDescription;
+    std::ofstream(description, std::ios::binary) << DescriptionWith(area_);
     // A driver registered earlier in this prefix may name the stock file.
     const std::filesystem::path stock = description.parent_path() / L"generic.ppd";
     if (!std::filesystem::exists(stock)) {
-        std::ofstream(stock, std::ios::binary) << kPrinterDescription;
+        std::ofstream(stock, std::ios::binary) << DescriptionWith(kWholePaper);
     }
 
     HKEY ports = nullptr;
@@ -110,16 +129,16 @@ bool FilePrinter::Install() {
 
     DRIVER_INFO_3W driver{};
     driver.cVersion = 3;
-    driver.pName = const_cast<LPWSTR>(kDriverName);
+    driver.pName = const_cast<LPWSTR>(driverName.c_str());
     driver.pDriverPath = const_cast<LPWSTR>(L"wineps.drv");
-    driver.pDataFile = const_cast<LPWSTR>(L"zvp-test.ppd");
+    driver.pDataFile = const_cast<LPWSTR>(descriptionName.c_str());
     driver.pConfigFile = const_cast<LPWSTR>(L"wineps.drv");
     ::AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver));  // may exist already
 
     PRINTER_INFO_2W info{};
     info.pPrinterName = const_cast<LPWSTR>(name_.c_str());
     info.pPortName = const_cast<LPWSTR>(port.c_str());
-    info.pDriverName = const_cast<LPWSTR>(kDriverName);
+    info.pDriverName = const_cast<LPWSTR>(driverName.c_str());
     info.pPrintProcessor = const_cast<LPWSTR>(L"WinPrint");
     info.pDatatype = const_cast<LPWSTR>(L"RAW");
     info.Attributes = PRINTER_ATTRIBUTE_LOCAL;

@@ -15,9 +15,18 @@ namespace zvp {
 inline constexpr double kTestPaperWidthPt = 595;
 inline constexpr double kTestPaperHeightPt = 842;
 
+// The part of the paper the printer can print on, in points from the paper's
+// bottom left corner, as a printer description gives it.
+struct PrintableArea {
+    int left, bottom, right, top;
+    friend bool operator==(const PrintableArea&, const PrintableArea&) = default;
+};
+inline constexpr PrintableArea kWholePaper{0, 0, 595, 842};
+
 class FilePrinter {
 public:
-    explicit FilePrinter(std::wstring name = L"ZVP Test File Printer");
+    explicit FilePrinter(std::wstring name = L"ZVP Test File Printer",
+                         PrintableArea area = kWholePaper);
     ~FilePrinter();
     FilePrinter(const FilePrinter&) = delete;
     FilePrinter& operator=(const FilePrinter&) = delete;
@@ -35,6 +44,7 @@ private:
     bool Install();
 
     std::wstring name_;
+    PrintableArea area_;
     bool ready_ = false;
     std::string error_;
     std::wstring previousDefault_;

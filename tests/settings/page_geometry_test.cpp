@@ -205,6 +205,40 @@ TEST(ComputePrintPlacement, NinePositionsBetweenTheMarginLines) {
     EXPECT_EQ(p.y + p.height, 2870);
 }
 
+// A printer with unprintable borders (4 mm at the left, 6 mm at the top, at
+// ten pixels per millimetre): its origin is the printable corner, so every
+// position lands on the paper where a borderless printer puts it, moved only
+// by the offsets, and the picture keeps its size.
+TEST(ComputePrintPlacement, UnprintableBordersShiftTheOriginOnly) {
+    const struct {
+        int position;
+        int32_t x, y;
+    } cases[] = {
+        {1, 60, 40},   {2, 510, 40},   {3, 960, 40},    //
+        {4, 60, 1175}, {5, 510, 1175}, {6, 960, 1175},  //
+        {7, 60, 2310}, {8, 510, 2310}, {9, 960, 2310},
+    };
+    for (const auto& c : cases) {
+        PrintPageInput in = TenPerMm(c.position);
+        in.offsetX = 40;
+        in.offsetY = 60;
+        PrintPlacement p{};
+        ASSERT_TRUE(ComputePrintPlacement(in, p)) << c.position;
+        EXPECT_EQ(p.x, c.x) << c.position;
+        EXPECT_EQ(p.y, c.y) << c.position;
+        EXPECT_EQ(p.width, 1000) << c.position;
+        EXPECT_EQ(p.height, 500) << c.position;
+    }
+    // Margins inside the unprintable border put the corner before the origin;
+    // the printer clips what it cannot print rather than moving the picture.
+    PrintPageInput in = TenPerMm(1);
+    in.marginLeft = 200;
+    in.offsetX = 40;
+    PrintPlacement p{};
+    ASSERT_TRUE(ComputePrintPlacement(in, p));
+    EXPECT_EQ(p.x, -20);
+}
+
 TEST(ComputePrintPlacement, TruncatesOnAnUnevenDevice) {
     // 600 dpi-like printable area: W' = 952000/210, H' = 1016850/297,
     // L = 113, T = 114, R = 4646, B = 6664.

@@ -4,10 +4,10 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
-
-#include <algorithm>
 
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
@@ -19,8 +19,10 @@ namespace {
 class RecordingDevice : public PrintDevice {
 public:
     explicit RecordingDevice(std::string failAt = "") : failAt_(std::move(failAt)) {}
-    int Width() const override { return 2100; }
-    int Height() const override { return 2970; }
+    int PageWidth() const override { return 2100; }
+    int PageHeight() const override { return 2970; }
+    int OffsetX() const override { return offsetX; }
+    int OffsetY() const override { return offsetY; }
     bool StartDocument(const std::wstring& name) override {
         documentName = name;
         return Step("StartDoc");
@@ -37,6 +39,8 @@ public:
     bool EndDocument() override { return Step("EndDoc"); }
     void AbortDocument() override { steps.push_back("AbortDoc"); }
 
+    int offsetX = 0;  // the unprintable borders at left and top
+    int offsetY = 0;
     std::vector<std::string> steps;
     std::wstring documentName;
     RECT drawn{};
@@ -81,6 +85,20 @@ TEST_F(PrintRunTest, TwoCopiesPrintTwoPagesInOneDocument) {
     EXPECT_EQ(device.drawnWidth, 4);
     EXPECT_EQ(device.firstByte, 0x5A);
     EXPECT_TRUE(messages_.Messages().empty());
+}
+
+// The device's origin is the printable area's corner: a printer that cannot
+// print the paper's first 4 and 6 mm gets the picture moved by just those,
+// at its full size, so that it lands on the paper where the preview shows.
+TEST_F(PrintRunTest, UnprintableBordersMoveTheOriginNotThePicture) {
+    RecordingDevice device;
+    device.offsetX = 40;
+    device.offsetY = 60;
+    EXPECT_TRUE(RunPrintJob(device, Job(1, 1), info_, bits_.data()));
+    EXPECT_EQ(device.drawn.left, 100 - 40);
+    EXPECT_EQ(device.drawn.top, 100 - 60);
+    EXPECT_EQ(device.drawn.right, 1000);
+    EXPECT_EQ(device.drawn.bottom, 500);
 }
 
 TEST_F(PrintRunTest, EveryFailureShowsItsCodeAndClosesTheDocument) {
@@ -358,6 +376,41 @@ TEST_F(PageSetupHookTest, LandscapePreviewLiesAlongTheWideSample) {
     PaintSampleAt(0, 0);
     EXPECT_EQ(printer_.printHeightMm(), 200);
     EXPECT_EQ(printer_.printWidthMm(), 266);
+}
+
+// Every choice that changes the picture's size or place repaints the page
+// sample at once, and with it the size the print will take.
+TEST_F(PageSetupHookTest, EveryChoiceRepaintsTheSample) {
+    ::ShowWindow(dialog_, SW_SHOWNA);
+    const HWND sample = ::GetDlgItem(dialog_, rct1);
+    const auto repaintsSample = [&](const std::function<void()>& choose) {
+        ::UpdateWindow(dialog_);
+        ::ValidateRect(sample, nullptr);
+        choose();
+        return ::GetUpdateRect(sample, nullptr, FALSE) != FALSE;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> choose;
+    } cases[] = {
+        {"position", [&] { Press(IDC_PS_POSITION3); }},
+        {"specified size", [&] { Press(IDC_PS_SPECIFIED); }},
+        {"width box", [&] { Type(IDC_PS_WIDTH, L"120"); }},
+        {"aspect off",
+         [&] {
+             ::CheckDlgButton(dialog_, IDC_PS_KEEP_ASPECT, BST_UNCHECKED);
+             Press(IDC_PS_KEEP_ASPECT);
+         }},
+        {"aspect on",
+         [&] {
+             ::CheckDlgButton(dialog_, IDC_PS_KEEP_ASPECT, BST_CHECKED);
+             Press(IDC_PS_KEEP_ASPECT);
+         }},
+        {"fit to page", [&] { Press(IDC_PS_FIT); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(repaintsSample(c.choose)) << c.what;
+    }
 }
 
 TEST_F(PageSetupHookTest, TypedMarginsCountOnlyWhileTheirBoxHasTheFocus) {

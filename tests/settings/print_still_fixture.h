@@ -48,6 +48,11 @@ struct PrintOutcome {
 
 class PrintStillTest : public ::testing::Test {
 protected:
+    // Prints on a printer that can print the given part of the paper.
+    explicit PrintStillTest(std::wstring printerName = L"ZVP Test File Printer",
+                            PrintableArea area = kWholePaper)
+        : file_(std::move(printerName), area) {}
+
     void SetUp() override {
         // Every machine the tests run on can have this printer (a Wine printer
         // on a file port), so its absence is a fault, not a reason to skip.

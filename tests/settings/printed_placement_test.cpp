@@ -22,9 +22,14 @@ constexpr int kDpi = 100;
 constexpr double kTolerance = 3;
 constexpr double kMarginMm = 5;
 
+// A printer that cannot print the paper's edges: 6 mm at the left, 12 mm at
+// the bottom, 5 mm at the right and top.
+constexpr PrintableArea kBordered{17, 34, 581, 828};
+
 struct PlacementCase {
     const char* name;
     PageChoice choice;
+    PrintableArea printable = kWholePaper;
 };
 
 // Names the case in test listings.
@@ -77,6 +82,11 @@ bool IsPicture(const Rgb& c) {
 class PrintedPlacementTest : public PrintStillTest,
                              public ::testing::WithParamInterface<PlacementCase> {
 protected:
+    PrintedPlacementTest()
+        : PrintStillTest(GetParam().printable == kWholePaper ? L"ZVP Test File Printer"
+                                                             : L"ZVP Bordered Test Printer",
+                         GetParam().printable) {}
+
     void SetUp() override {
         PrintStillTest::SetUp();
         if (IsSkipped()) {
@@ -162,6 +172,31 @@ const PlacementCase kCases[] = {
       .widthMm = 120,
       .heightMm = 60,
       .keepAspect = false}},
+    // The same on a printer with unprintable borders: the page setup's
+    // preview shows the picture on the paper, and there it must land.
+    {"BorderedCentreFitToPagePortrait",
+     {.position = 5, .orientation = Orientation::Portrait},
+     kBordered},
+    {"BorderedTopLeftSpecifiedPortrait",
+     {.position = 1, .orientation = Orientation::Portrait, .widthMm = 100, .heightMm = 75},
+     kBordered},
+    {"BorderedBottomLeftSpecifiedFreePortrait",
+     {.position = 7,
+      .orientation = Orientation::Portrait,
+      .widthMm = 60,
+      .heightMm = 150,
+      .keepAspect = false},
+     kBordered},
+    {"BorderedBottomRightFitToPageLandscape",
+     {.position = 9, .orientation = Orientation::Landscape},
+     kBordered},
+    {"BorderedTopRightSpecifiedFreeLandscape",
+     {.position = 3,
+      .orientation = Orientation::Landscape,
+      .widthMm = 120,
+      .heightMm = 60,
+      .keepAspect = false},
+     kBordered},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintedPlacementTest, ::testing::ValuesIn(kCases),
