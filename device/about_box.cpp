@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <cstdint>
 #include <string>
 
 #include "device/build_time_text.h"
@@ -30,6 +31,32 @@ constexpr zvp::ui::SkinBitmaps kOkSkin{.normal = IDB_OK, .pressed = IDB_OK_PRESS
 // Statics that are not labels (the skin itself) get the box's light grey.
 constexpr COLORREF kPlainColour = RGB(0xEE, 0xEE, 0xEE);
 
+// A loaded program's headers lie at the start of its image, and an image
+// takes at least one whole page: this much can always be read there.
+constexpr size_t kHeaderPage = 4096;
+
+zvp::CivilTime LocalTimeOf(uint32_t secondsSince1970) {
+    // A FILETIME counts 100-nanosecond steps from 1601.
+    constexpr uint64_t kSeconds1601To1970 = 11644473600ULL;
+    const uint64_t ticks = (secondsSince1970 + kSeconds1601To1970) * 10000000ULL;
+    const FILETIME file{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utc{};
+    SYSTEMTIME local{};
+    ::FileTimeToSystemTime(&file, &utc);
+    if (!::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+        local = utc;
+    }
+    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+}
+
+// When `module` was linked, in the user's local time; only the label when the
+// linker wrote no time.
+std::string LinkTimeText(HINSTANCE module) {
+    const auto* image = reinterpret_cast<const uint8_t*>(module);
+    const std::optional<uint32_t> stamp = zvp::LinkTimeStamp({image, kHeaderPage});
+    return stamp ? zvp::BuildTimeText(LocalTimeOf(*stamp)) : std::string("Build Time: ");
+}
+
 }  // namespace
 
 HWND AboutBox::Create(HINSTANCE module, HWND owner) {
@@ -38,7 +65,8 @@ HWND AboutBox::Create(HINSTANCE module, HWND owner) {
 }
 
 void AboutBox::OnInitDialog() {
-    const std::string text = BuildTimeText(__DATE__, __TIME__);
+    const std::string text =
+        LinkTimeText(module_ != nullptr ? module_ : ::GetModuleHandleW(nullptr));
     ::SetDlgItemTextW(window(), IDC_ABOUT_BUILD_TIME,
                       std::wstring(text.begin(), text.end()).c_str());
     zvp::ui::PlaceControls(window(), kLayout, true);

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "device/build_time_text.h"
 #include "device/label_brush.h"
 #include "resources/resource_ids.h"
 #include "ui/win32_handles.h"
@@ -49,9 +55,9 @@ TEST_F(AboutBoxTest, StartsHiddenWithItsTextsInPlace) {
         zvp::ui::PixelRect rect;
     };
     const Expected layout[] = {
-        {IDC_ABOUT_SKIN, {0, 0, 350, 126}},      {IDC_ABOUT_ICON, {14, 20, 32, 32}},
-        {IDC_ABOUT_TITLE, {54, 16, 278, 16}},    {IDC_ABOUT_BUILD_TIME, {54, 48, 278, 16}},
-        {IDC_ABOUT_VERSION, {54, 64, 278, 16}},  {IDC_ABOUT_OK, {270, 94, 60, 26}},
+        {IDC_ABOUT_SKIN, {0, 0, 350, 126}},     {IDC_ABOUT_ICON, {14, 20, 32, 32}},
+        {IDC_ABOUT_TITLE, {54, 16, 278, 16}},   {IDC_ABOUT_BUILD_TIME, {54, 48, 278, 16}},
+        {IDC_ABOUT_VERSION, {54, 64, 278, 16}}, {IDC_ABOUT_OK, {270, 94, 60, 26}},
     };
     for (const Expected& e : layout) {
         const zvp::ui::PixelRect r = zvp::ui::ControlRect(window_, e.id);
@@ -60,6 +66,34 @@ TEST_F(AboutBoxTest, StartsHiddenWithItsTextsInPlace) {
         EXPECT_EQ(r.width, e.rect.width) << e.id;
         EXPECT_EQ(r.height, e.rect.height) << e.id;
     }
+}
+
+// The build time is when the running program was linked: the time stamp in
+// the header of its file, which the link wrote together with the file. A
+// source's compile time would be older after any build that did not compile
+// that source again.
+TEST_F(AboutBoxTest, BuildTimeIsWhenTheProgramWasLinked) {
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_GT(::GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    std::vector<uint8_t> head(4096);
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(head.data()), head.size());
+    const std::optional<uint32_t> stamp = zvp::LinkTimeStamp(head);
+    ASSERT_TRUE(stamp.has_value()) << "the linker wrote no time stamp";
+
+    WIN32_FILE_ATTRIBUTE_DATA file{};
+    ASSERT_TRUE(::GetFileAttributesExW(path, GetFileExInfoStandard, &file));
+    const uint64_t written = (static_cast<uint64_t>(file.ftLastWriteTime.dwHighDateTime) << 32 |
+                              file.ftLastWriteTime.dwLowDateTime) /
+                                 10000000ULL -
+                             11644473600ULL;
+    EXPECT_NEAR(static_cast<double>(written), static_cast<double>(*stamp), 600.0);
+
+    const __time32_t linked = static_cast<__time32_t>(*stamp);
+    const std::tm local = *::_localtime32(&linked);
+    const std::string expected =
+        zvp::BuildTimeText({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                            local.tm_min, local.tm_sec});
+    EXPECT_EQ(Text(window_, IDC_ABOUT_BUILD_TIME), std::wstring(expected.begin(), expected.end()));
 }
 
 TEST_F(AboutBoxTest, ShowingCentresOnTheScreenAndOkHides) {

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "device/build_time_text.h"
-
 namespace {
 
 TEST(CheckScreenTest, SizesAroundTheLimits) {
@@ -124,13 +122,6 @@ TEST(WaitForCameraReadyTest, TransientDriverErrorIsNotReady) {
     ScriptedCamera never({}, 1);
     EXPECT_FALSE(never.Wait());
     EXPECT_EQ(never.polls, 101u);
-}
-
-TEST(BuildTimeTextTest, CompilerDateAndTime) {
-    EXPECT_EQ(BuildTimeText("Mar 21 2007", "12:54:45"), "Build Time: Mar 21 2007 12:54:45");
-    EXPECT_EQ(BuildTimeText("Dec  1 2026", "08:05:09"), "Build Time: Dec 01 2026 08:05:09");
-    // The About box keeps the text in a 128-byte buffer.
-    EXPECT_LT(BuildTimeText(__DATE__, __TIME__).size(), 128u);
 }
 
 }  // namespace
