@@ -50,12 +50,14 @@ if cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     # Tests that make Wine virtual desktops run in a prefix of their own (a
     # desktop's size stays the screen size of its prefix); both get a server.
     desktops=$windows/wineprefix-desktops
-    for prefix in "$desktops" "$windows/wineprefix"; do
-        export WINEPREFIX=$prefix
-        bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
-        wineserver -p
-        wine wineboot >/dev/null 2>&1
-    done
+    export WINEPREFIX=$desktops
+    bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX" --managed
+    wineserver -p
+    wine wineboot >/dev/null 2>&1
+    export WINEPREFIX=$windows/wineprefix
+    bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+    wineserver -p
+    wine wineboot >/dev/null 2>&1
     # A test that fails once under Wine gets one more run, so that a hiccup
     # of Wine's does not fail the whole run; a test that fails twice does.
     (cd "$windows" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2) 2>&1 |

@@ -22,6 +22,8 @@ bool IsMessageBox(HWND window) {
 
 // The static control that carries a message box's icon.
 constexpr int kMessageIconId = 0x440;
+// How long a shown box may take to paint its icon.
+constexpr Duration kIconPaintTimeout = std::chrono::seconds(5);
 
 // `icon` drawn at `width` x `height` over `background`, as the icon control
 // paints it, top row first.
@@ -103,7 +105,10 @@ void PrintTo(MessageBoxIcon icon, std::ostream* out) {
     *out << kNames[static_cast<int>(icon)];
 }
 
-MessageBoxIcon MessageBoxIconOf(HWND box) {
+namespace {
+
+// One look at the icon control as the screen shows it now.
+MessageBoxIcon IconShownBy(HWND box) {
     HWND control = GetDlgItem(box, kMessageIconId);
     if (control == nullptr || !IsShown(control) || SendMessageW(control, STM_GETICON, 0, 0) == 0) {
         return MessageBoxIcon::None;
@@ -140,6 +145,21 @@ MessageBoxIcon MessageBoxIconOf(HWND box) {
     // a few pixels; anything further off is some other picture.
     const size_t pixels = static_cast<size_t>(shown->width) * shown->height;
     return fewest * 20 <= pixels ? best : MessageBoxIcon::Unrecognised;
+}
+
+}  // namespace
+
+MessageBoxIcon MessageBoxIconOf(HWND box) {
+    // A box is visible a moment before its icon is painted, and a busy machine
+    // stretches that moment: look again until the icon is one we know.
+    MessageBoxIcon icon = MessageBoxIcon::None;
+    WaitFor(
+        [&] {
+            icon = IconShownBy(box);
+            return icon != MessageBoxIcon::Unrecognised;
+        },
+        kIconPaintTimeout);
+    return icon;
 }
 
 bool AnswerMessageBox(HWND box, int buttonId, Duration timeout) {
