@@ -126,9 +126,7 @@ bool MainWindow::InitialiseCameraLink() {
 }
 
 void MainWindow::LayOutHalfView() {
-    LONG style = ::GetWindowLongW(window(), GWL_STYLE);
-    style = (style & ~(WS_DLGFRAME | WS_THICKFRAME)) | WS_BORDER;
-    ::SetWindowLongW(window(), GWL_STYLE, style);
+    zvp::ui::ChangeFrameStyles(window(), WS_DLGFRAME | WS_THICKFRAME, WS_BORDER);
 
     screenWidth_ = ::GetSystemMetrics(SM_CXSCREEN);
     screenHeight_ = ::GetSystemMetrics(SM_CYSCREEN);

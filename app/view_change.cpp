@@ -24,11 +24,6 @@ constexpr uint32_t kFullAreaHeight = 1024;
 // leave the repainting to the invalidation that ends the view change.
 constexpr UINT kQuietMove = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOREDRAW;
 
-void ChangeStyle(HWND window, LONG remove, LONG add) {
-    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
-    ::SetWindowLongW(window, GWL_STYLE, (style & ~remove) | add);
-}
-
 void ShowButtons(HWND main, bool visible) {
     for (int id : kMainButtons) {
         zvp::ui::ShowControl(main, id, visible);
@@ -51,7 +46,7 @@ void EnableViewExits(const ViewerApp& app, bool enabled) {
 
 void LayOutHalf(ViewerApp& app, int screenWidth, int screenHeight) {
     HWND main = app.mainWindow;
-    ChangeStyle(main, WS_DLGFRAME | WS_THICKFRAME, WS_BORDER);
+    zvp::ui::ChangeFrameStyles(main, WS_DLGFRAME | WS_THICKFRAME, WS_BORDER);
     const ScreenPoint origin = HalfLayoutOrigin(screenWidth, screenHeight);
     ::SetWindowPos(main, nullptr, origin.x, origin.y, kHalfWindowWidth, kHalfWindowHeight,
                    kQuietMove);
@@ -80,7 +75,7 @@ void ShowPictureOnly(ViewerApp& app) {
 
 void LayOutFull(ViewerApp& app, int screenWidth) {
     HWND main = app.mainWindow;
-    ChangeStyle(main, 0, WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX);
+    zvp::ui::ChangeFrameStyles(main, 0, WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX);
     const zvp::WindowBox box = zvp::FullViewWindow(screenWidth, ::GetSystemMetrics(SM_CYFULLSCREEN),
                                                    ::GetSystemMetrics(SM_CYCAPTION));
     ::SetWindowPos(main, nullptr, box.x, box.y, box.width, box.height, kQuietMove);
@@ -89,7 +84,7 @@ void LayOutFull(ViewerApp& app, int screenWidth) {
 
 void LayOutScreen(ViewerApp& app, int screenWidth, int screenHeight) {
     HWND main = app.mainWindow;
-    ChangeStyle(main, WS_CAPTION | WS_THICKFRAME, 0);
+    zvp::ui::ChangeFrameStyles(main, WS_CAPTION | WS_THICKFRAME, 0);
     const zvp::WindowBox box = zvp::ScreenViewWindow(screenWidth, screenHeight);
     ::SetWindowPos(main, nullptr, box.x, box.y, box.width, box.height,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

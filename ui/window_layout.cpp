@@ -28,6 +28,13 @@ void EnableControl(HWND dialog, int controlId, bool enabled) {
     }
 }
 
+void ChangeFrameStyles(HWND window, LONG remove, LONG add) {
+    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+    ::SetWindowLongW(window, GWL_STYLE, (style & ~remove) | add);
+    const LONG extended = ::GetWindowLongW(window, GWL_EXSTYLE);
+    ::SetWindowLongW(window, GWL_EXSTYLE, extended & ~WS_EX_DLGMODALFRAME);
+}
+
 PixelRect ControlRect(HWND dialog, int controlId) {
     HWND control = ::GetDlgItem(dialog, controlId);
     RECT r{};

@@ -20,6 +20,13 @@ void PlaceControls(HWND dialog, std::span<const ControlPlacement> table, bool re
 void ShowControl(HWND dialog, int controlId, bool visible);
 void EnableControl(HWND dialog, int controlId, bool enabled);
 
+// Removes and adds frame styles (WS_*). The dialog manager turns a template's
+// DS_MODALFRAME into the extended style WS_EX_DLGMODALFRAME, which draws a
+// frame of its own whatever the other styles say, so it is cleared too: the
+// window gets exactly the frame its styles ask for. The new frame takes
+// effect with the next move that carries SWP_FRAMECHANGED.
+void ChangeFrameStyles(HWND window, LONG remove, LONG add);
+
 // The window's rectangle in the client coordinates of `dialog` (for drawing a
 // control's part of the skin).
 PixelRect ControlRect(HWND dialog, int controlId);
