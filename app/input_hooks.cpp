@@ -3,6 +3,7 @@
 // carrying them out on the windows.
 #include "app/input_hooks.h"
 
+#include "app/key_target.h"
 #include "app/live_control.h"
 #include "app/live_services_win32.h"
 #include "app/recording_toggle.h"
@@ -33,6 +34,8 @@ zvp::KeyboardState KeyboardStateOf(const ViewerApp& app, uint32_t keyData) {
     state.recordPanelShown = app.recordPanelShown != 0;
     state.recordingOn = app.recordingOn != 0;
     state.swallowSpace = app.swallowSpace != 0;
+    state.toSkinnedWindow = KeyGoesToSkinnedWindow(app);
+    state.modalOpen = ModalDialogOpen(app);
     return state;
 }
 

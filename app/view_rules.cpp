@@ -67,7 +67,8 @@ bool operator==(const KeyDecision& a, const KeyDecision& b) {
 }
 
 KeyDecision DecideKey(int code, uint32_t key, uint32_t keyData, const KeyboardState& state) {
-    if (code < 0 || (keyData & (kKeyDataWasDown | kKeyDataReleased)) != 0) {
+    if (code < 0 || (keyData & (kKeyDataWasDown | kKeyDataReleased)) != 0 ||
+        !state.toSkinnedWindow) {
         return {};
     }
     switch (key) {
@@ -87,7 +88,9 @@ KeyDecision DecideKey(int code, uint32_t key, uint32_t keyData, const KeyboardSt
         case kKeySpace:
             return {state.swallowSpace, KeyCommand::None};
         case kKeyF2:
-            if (state.recordingOn || state.recordPanelShown) {
+            // A Quick Save's notice and its failures would come up behind, or
+            // in the middle of, whatever the open dialog is asking.
+            if (state.recordingOn || state.recordPanelShown || state.modalOpen) {
                 return {true, KeyCommand::None};
             }
             return {true, KeyCommand::QuickSave};

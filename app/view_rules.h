@@ -51,6 +51,12 @@ struct KeyboardState {
     bool recordPanelShown = false;  // the recording dialog is the visible panel
     bool recordingOn = false;
     bool swallowSpace = false;
+    // The key is headed for one of the program's own skinned windows (not an
+    // edit field in one). Message boxes, common dialogs and edit fields keep
+    // Enter, Esc, Space and F2 for themselves.
+    bool toSkinnedWindow = true;
+    // A message box or a modal dialog of the program is open.
+    bool modalOpen = false;
 };
 
 enum class KeyCommand {

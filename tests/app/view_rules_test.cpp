@@ -68,6 +68,12 @@ TEST(KeyboardHook, DecidesEachKeyByTheProgramsState) {
     const auto printing = [](KeyboardState& s) { s.printBusy = true; };
     const auto recording = [](KeyboardState& s) { s.recordingOn = true; };
     const auto spaceFree = [](KeyboardState& s) { s.swallowSpace = false; };
+    const auto elsewhere = [](KeyboardState& s) { s.toSkinnedWindow = false; };
+    const auto altElsewhere = [](KeyboardState& s) {
+        s.altHeld = true;
+        s.toSkinnedWindow = false;
+    };
+    const auto modal = [](KeyboardState& s) { s.modalOpen = true; };
     const std::vector<Case> cases = {
         {"negative hook code", -1, kKeyEscape, 0, kLive, passOn},
         {"release", 0, kKeyEscape, kKeyDataReleased | kKeyDataWasDown, kLive, passOn},
@@ -93,6 +99,21 @@ TEST(KeyboardHook, DecidesEachKeyByTheProgramsState) {
         {"F2 while recording", 0, kKeyF2, 0, With(kLive, recording), swallow},
         {"F2 beside the recording dialog", 0, kKeyF2, 0, With(kLive, recordPanel), swallow},
         {"another key", 0, 'A', 0, kLive, passOn},
+        // Keys for a message box, a common dialog or an edit field are theirs.
+        {"Enter elsewhere", 0, kKeyEnter, 0, With(kLive, elsewhere), passOn},
+        {"Alt+Enter elsewhere", 0, kKeyEnter, kKeyDataAltHeld, With(kLive, altElsewhere), passOn},
+        {"Esc elsewhere", 0, kKeyEscape, 0, With(kLive, elsewhere), passOn},
+        {"Esc on a still elsewhere", 0, kKeyEscape, 0, With(kStill, elsewhere), passOn},
+        {"Space elsewhere", 0, kKeySpace, 0, With(kLive, elsewhere), passOn},
+        {"F2 elsewhere", 0, kKeyF2, 0, With(kLive, elsewhere), passOn},
+        // An open message box or dialog holds Quick Save back, not the views.
+        {"F2 with a dialog open", 0, kKeyF2, 0, With(kLive, modal), swallow},
+        {"Esc with a dialog open",
+         0,
+         kKeyEscape,
+         0,
+         With(kLive, modal),
+         {true, KeyCommand::HalfView}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecideKey(c.code, c.key, c.data, c.state), c.expected) << c.what;
