@@ -24,7 +24,14 @@ zvp::MouseWatch mouseWatch;
 
 constexpr UINT_PTR kMiniHideTimer = MiniPanel::kHideTimer;
 
-zvp::KeyboardState KeyboardStateOf(const ViewerApp& app, uint32_t keyData) {
+// The keys the hook may keep from a window; others never need the windows
+// looked at.
+bool IsShortcutKey(uint32_t key) {
+    return key == zvp::kKeyEnter || key == zvp::kKeyEscape || key == zvp::kKeySpace ||
+           key == zvp::kKeyF2;
+}
+
+zvp::KeyboardState KeyboardStateOf(const ViewerApp& app, uint32_t key, uint32_t keyData) {
     zvp::KeyboardState state;
     state.altHeld = (keyData & zvp::kKeyDataAltHeld) != 0 || ::GetKeyState(VK_MENU) < 0;
     state.liveRunning = app.liveRunning != 0;
@@ -34,8 +41,10 @@ zvp::KeyboardState KeyboardStateOf(const ViewerApp& app, uint32_t keyData) {
     state.recordPanelShown = app.recordPanelShown != 0;
     state.recordingOn = app.recordingOn != 0;
     state.swallowSpace = app.swallowSpace != 0;
-    state.toSkinnedWindow = KeyGoesToSkinnedWindow(app);
-    state.modalOpen = ModalDialogOpen(app);
+    if (IsShortcutKey(key)) {
+        state.toSkinnedWindow = KeyGoesToSkinnedWindow(app);
+        state.modalOpen = ModalDialogOpen(app);
+    }
     return state;
 }
 
@@ -78,9 +87,10 @@ void Carry(ViewerApp& app, zvp::KeyCommand command) {
 
 LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code >= 0 && hookedApp != nullptr) {
+        const auto key = static_cast<uint32_t>(wParam);
         const auto keyData = static_cast<uint32_t>(lParam);
-        const zvp::KeyDecision decision = zvp::DecideKey(
-            code, static_cast<uint32_t>(wParam), keyData, KeyboardStateOf(*hookedApp, keyData));
+        const zvp::KeyDecision decision =
+            zvp::DecideKey(code, key, keyData, KeyboardStateOf(*hookedApp, key, keyData));
         Carry(*hookedApp, decision.command);
         if (decision.discard) {
             return 1;

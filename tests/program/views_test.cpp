@@ -111,6 +111,10 @@ TEST_F(ViewsScenario, TheMiniPanelHidesAfterItsDelayAndComesBackOnATwoPixelMove)
     HWND mini = MiniPanel();
     ASSERT_NE(mini, nullptr);
     // Shown on entering the view, hidden once the delay has passed untouched.
+    // The window takes its Screen place before the mini panel comes up, so
+    // it is seen up first: otherwise the panel still hidden from the Half
+    // view would pass for one that has already hidden again.
+    ASSERT_TRUE(WaitForShown(mini, true));
     ASSERT_TRUE(WaitForShown(mini, false, Duration{20000}));
 
     ASSERT_TRUE(MoveMouseTo({601, 501}));
