@@ -2,9 +2,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -13,7 +11,6 @@ extern "C" {
 namespace zvp::recording {
 namespace {
 
-constexpr int kIoBufferBytes = 256 * 1024;
 // A key frame every ten seconds keeps seeking usable without spending much on
 // pictures of a page that hardly changes.
 constexpr int kKeyFrameSeconds = 10;
@@ -30,34 +27,6 @@ struct PacketFree {
 struct ScalerFree {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
-struct IoContextFree {
-    void operator()(AVIOContext* io) const {
-        if (io != nullptr) {
-            av_freep(&io->buffer);
-        }
-        avio_context_free(&io);
-    }
-};
-struct FormatContextFree {
-    void operator()(AVFormatContext* format) const { avformat_free_context(format); }
-};
-
-#if LIBAVFORMAT_VERSION_MAJOR >= 61
-int WriteToSink(void* opaque, const std::uint8_t* data, int size) {
-#else
-int WriteToSink(void* opaque, std::uint8_t* data, int size) {
-#endif
-    static_cast<FileSink*>(opaque)->Write(data, static_cast<std::size_t>(size));
-    return size;
-}
-
-std::int64_t SeekInSink(void* opaque, std::int64_t offset, int whence) {
-    auto* sink = static_cast<FileSink*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        return sink->LogicalSize();
-    }
-    return sink->Seek(offset, whence & ~AVSEEK_FORCE);
-}
 
 AVCodecID CodecIdOf(VideoCodec codec) {
     // FFmpeg calls the MS-MPEG-4 v3 encoder "msmpeg4": look it up by id.
@@ -67,14 +36,12 @@ AVCodecID CodecIdOf(VideoCodec codec) {
 }  // namespace
 
 struct AviFileWriter::Impl {
-    std::unique_ptr<FileSink> sink;
-    std::unique_ptr<AVIOContext, IoContextFree> io;
-    std::unique_ptr<AVFormatContext, FormatContextFree> format;
+    std::unique_ptr<AviSink> sink;
+    std::unique_ptr<AviContainerWriter> container;
     std::unique_ptr<AVCodecContext, CodecContextFree> encoder;
     std::unique_ptr<SwsContext, ScalerFree> scaler;
     std::unique_ptr<AVFrame, FrameFree> picture;
     std::unique_ptr<AVPacket, PacketFree> packet;
-    AVStream* stream = nullptr;
     AVRational frameTime{1, 15};
 };
 
@@ -84,43 +51,23 @@ AviFileWriter::~AviFileWriter() {
     Finish();
 }
 
-MediaStatus AviFileWriter::Open(const std::filesystem::path& path,
-                                const AviStreamSettings& settings,
+MediaStatus AviFileWriter::Open(std::unique_ptr<AviSink> sink, const AviStreamSettings& settings,
                                 std::unique_ptr<AviFileWriter>* writer) {
-    if (writer == nullptr || settings.frameRate <= 0) {
+    if (writer == nullptr || !sink || settings.frameRate <= 0) {
         return kMediaInvalidArgument;
     }
     auto impl = std::make_unique<Impl>();
+    impl->sink = std::move(sink);
     impl->frameTime = AVRational{1, settings.frameRate};
-    impl->sink = FileSink::Create(path, settings.fileSizeLimit);
-    if (!impl->sink) {
-        return kMediaWriteFailed;
-    }
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
-    if (buffer == nullptr) {
-        return kMediaOutOfMemory;
-    }
-    impl->io.reset(avio_alloc_context(buffer, kIoBufferBytes, 1, impl->sink.get(), nullptr,
-                                      WriteToSink, SeekInSink));
-    if (!impl->io) {
-        av_free(buffer);
-        return kMediaOutOfMemory;
-    }
-    AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, "avi", nullptr) < 0) {
-        return kMediaOutOfMemory;
-    }
-    impl->format.reset(format);
-    format->pb = impl->io.get();
-    format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    impl->stream = avformat_new_stream(format, nullptr);
     impl->packet.reset(av_packet_alloc());
-    if (impl->stream == nullptr || !impl->packet) {
+    if (!impl->packet) {
         return kMediaOutOfMemory;
     }
-    impl->stream->time_base = impl->frameTime;
-    impl->stream->avg_frame_rate = AVRational{settings.frameRate, 1};
-    AVCodecParameters* parameters = impl->stream->codecpar;
+    AviVideoStream stream;
+    stream.width = kRecordWidth;
+    stream.height = kRecordHeight;  // rows bottom-up when uncompressed
+    stream.bitCount = 24;
+    stream.frameRate = static_cast<std::uint32_t>(settings.frameRate);
 
     if (settings.compressor) {
         const Compressor& compressor = *settings.compressor;
@@ -144,8 +91,7 @@ MediaStatus AviFileWriter::Open(const std::filesystem::path& path,
         encoder->flags |= AV_CODEC_FLAG_QSCALE;
         encoder->global_quality = FF_QP2LAMBDA * compressor.quantizer;
         encoder->thread_count = settings.encoderThreads > 0 ? settings.encoderThreads : 1;
-        if (avcodec_open2(encoder, codec, nullptr) < 0 ||
-            avcodec_parameters_from_context(parameters, encoder) < 0) {
+        if (avcodec_open2(encoder, codec, nullptr) < 0) {
             return kMediaEncoderFailed;
         }
         impl->picture.reset(av_frame_alloc());
@@ -165,45 +111,38 @@ MediaStatus AviFileWriter::Open(const std::filesystem::path& path,
         if (!impl->scaler) {
             return kMediaEncoderFailed;
         }
-    } else {
-        parameters->codec_type = AVMEDIA_TYPE_VIDEO;
-        parameters->codec_id = AV_CODEC_ID_RAWVIDEO;
-        parameters->codec_tag = 0;
-        parameters->format = AV_PIX_FMT_BGR24;
-        parameters->width = kRecordWidth;
-        parameters->height = kRecordHeight;
-        parameters->bits_per_coded_sample = 24;
-        parameters->bit_rate = std::int64_t{kRecordFrameBytes} * 8 * settings.frameRate;
+        stream.compression = compressor.fourCC;
+        stream.handler = compressor.fourCC;
+        if (encoder->extradata != nullptr && encoder->extradata_size > 0) {
+            stream.extradata.assign(encoder->extradata,
+                                    encoder->extradata + encoder->extradata_size);
+        }
     }
 
-    // Raw frames go into the file as they come, bottom-up, as a BI_RGB
-    // bitmap with a positive height describes them.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "flipped_raw_rgb", "1", 0);
-    const int headerResult = avformat_write_header(format, &options);
-    av_dict_free(&options);
-    if (headerResult < 0) {
-        return kMediaWriteFailed;
-    }
-    avio_flush(format->pb);
-    impl->sink->Commit();
-    if (impl->sink->Failed()) {
+    impl->container =
+        std::make_unique<AviContainerWriter>(*impl->sink, std::move(stream), settings.riffLimit);
+    if (!impl->container->Start()) {
         return kMediaWriteFailed;
     }
     writer->reset(new AviFileWriter(std::move(impl)));
     return kMediaOk;
 }
 
-MediaStatus AviFileWriter::Mux(AVPacket* packet) {
-    packet->stream_index = impl_->stream->index;
-    av_packet_rescale_ts(packet, impl_->frameTime, impl_->stream->time_base);
-    const int result = av_write_frame(impl_->format.get(), packet);
-    avio_flush(impl_->format->pb);
-    if (result < 0 || impl_->sink->Failed()) {
+MediaStatus AviFileWriter::Store(const std::uint8_t* data, std::uint32_t size, std::int64_t pts,
+                                 bool key) {
+    AviContainerWriter& container = *impl_->container;
+    // A frame slot the encoder left out keeps the previous picture on screen.
+    for (; nextSlot_ < pts; ++nextSlot_) {
+        if (!container.AddFrame(nullptr, 0, false)) {
+            failed_ = true;
+            return kMediaWriteFailed;
+        }
+    }
+    if (!container.AddFrame(data, size, key)) {
         failed_ = true;
         return kMediaWriteFailed;
     }
-    impl_->sink->Commit();
+    ++nextSlot_;
     return kMediaOk;
 }
 
@@ -222,10 +161,11 @@ MediaStatus AviFileWriter::Encode(AVFrame* frame) {
             failed_ = true;
             return kMediaEncoderFailed;
         }
-        const MediaStatus muxed = Mux(packet);
+        const MediaStatus stored = Store(packet->data, static_cast<std::uint32_t>(packet->size),
+                                         packet->pts, (packet->flags & AV_PKT_FLAG_KEY) != 0);
         av_packet_unref(packet);
-        if (MediaFailed(muxed)) {
-            return muxed;
+        if (MediaFailed(stored)) {
+            return stored;
         }
     }
 }
@@ -246,34 +186,22 @@ MediaStatus AviFileWriter::WriteFrame(const std::uint8_t* bottomUpBgr, std::int6
     }
     lastPts_ = pts;
 
-    MediaStatus status = kMediaOk;
-    if (impl_->encoder) {
-        AVFrame* picture = impl_->picture.get();
-        if (av_frame_make_writable(picture) < 0) {
-            return kMediaOutOfMemory;
-        }
-        constexpr int kStride = kRecordWidth * 3;
-        const std::uint8_t* topRow = bottomUpBgr + std::size_t{kStride} * (kRecordHeight - 1);
-        const std::uint8_t* sourceRows[1] = {topRow};
-        const int sourceStrides[1] = {-kStride};
-        sws_scale(impl_->scaler.get(), sourceRows, sourceStrides, 0, kRecordHeight, picture->data,
-                  picture->linesize);
-        picture->pts = pts;
-        picture->quality = impl_->encoder->global_quality;
-        status = Encode(picture);
-    } else {
-        AVPacket* packet = impl_->packet.get();
-        av_packet_unref(packet);
-        packet->data = const_cast<std::uint8_t*>(bottomUpBgr);
-        packet->size = static_cast<int>(kRecordFrameBytes);
-        packet->pts = packet->dts = pts;
-        packet->duration = 1;
-        packet->flags |= AV_PKT_FLAG_KEY;
-        status = Mux(packet);
-        packet->data = nullptr;
-        packet->size = 0;
+    if (!impl_->encoder) {
+        return Store(bottomUpBgr, kRecordFrameBytes, pts, true);
     }
-    return status;
+    AVFrame* picture = impl_->picture.get();
+    if (av_frame_make_writable(picture) < 0) {
+        return kMediaOutOfMemory;
+    }
+    constexpr int kStride = kRecordWidth * 3;
+    const std::uint8_t* topRow = bottomUpBgr + std::size_t{kStride} * (kRecordHeight - 1);
+    const std::uint8_t* sourceRows[1] = {topRow};
+    const int sourceStrides[1] = {-kStride};
+    sws_scale(impl_->scaler.get(), sourceRows, sourceStrides, 0, kRecordHeight, picture->data,
+              picture->linesize);
+    picture->pts = pts;
+    picture->quality = impl_->encoder->global_quality;
+    return Encode(picture);
 }
 
 MediaStatus AviFileWriter::Finish() {
@@ -284,15 +212,10 @@ MediaStatus AviFileWriter::Finish() {
     if (impl_->encoder && !failed_) {
         Encode(nullptr);
     }
-    // The trailer also runs after a failed write: the sink lets its header
-    // updates through, so the frames written so far stay playable.
-    const int trailer = av_write_trailer(impl_->format.get());
-    avio_flush(impl_->format->pb);
-    if (trailer < 0 || impl_->sink->Failed()) {
+    if (!impl_->container->Finish()) {
         failed_ = true;
     }
-    impl_->format->pb = nullptr;
-    impl_->io.reset();
+    impl_->container.reset();
     impl_->sink.reset();
     return failed_ ? kMediaWriteFailed : kMediaOk;
 }

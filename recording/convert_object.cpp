@@ -8,6 +8,15 @@ ConvertObject::~ConvertObject() {
     if (writerThread_.joinable()) {
         StopConvert();
     }
+    DropUnusedTarget();
+}
+
+void ConvertObject::DropUnusedTarget() {
+    if (targetFile_) {
+        targetFile_.reset();
+        std::error_code ignored;
+        std::filesystem::remove(target_, ignored);
+    }
 }
 
 MediaStatus ConvertObject::GetVideoCompressors(CompressorCollection** collection) {
@@ -39,12 +48,14 @@ MediaStatus ConvertObject::SetTargetFile(const std::filesystem::path& path) {
     if (writerThread_.joinable()) {
         return kMediaWrongState;
     }
+    DropUnusedTarget();
     target_ = path;
-    return kMediaOk;
+    targetFile_ = FileSink::Create(path, options_.fileSizeLimit);
+    return targetFile_ ? kMediaOk : kMediaWriteFailed;
 }
 
 MediaStatus ConvertObject::StartConvert() {
-    if (writerThread_.joinable() || !source_ || target_.empty()) {
+    if (writerThread_.joinable() || !source_ || !targetFile_) {
         return kMediaWrongState;
     }
     const std::optional<MediaType> type = source_->Type();
@@ -55,8 +66,8 @@ MediaStatus ConvertObject::StartConvert() {
     settings.frameRate = type->FrameRate();
     settings.compressor = compressors_.Selected();
     settings.encoderThreads = options_.encoderThreads;
-    settings.fileSizeLimit = options_.fileSizeLimit;
-    const MediaStatus opened = AviFileWriter::Open(target_, settings, &writer_);
+    settings.riffLimit = options_.riffLimit;
+    const MediaStatus opened = AviFileWriter::Open(std::move(targetFile_), settings, &writer_);
     if (MediaFailed(opened)) {
         return opened;
     }

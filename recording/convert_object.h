@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "recording/avi_file_writer.h"
+#include "recording/file_sink.h"
 #include "recording/compressor_collection.h"
 #include "recording/media_status.h"
 #include "recording/sample_source.h"
@@ -22,6 +23,8 @@ struct ConvertOptions {
     int encoderThreads = 1;
     // The file may not grow past this size, as on a nearly full volume.
     std::uint64_t fileSizeLimit = FileSink::kNoSizeLimit;
+    // Where the file's first RIFF ends and the OpenDML extension begins.
+    std::uint64_t riffLimit = AviContainerWriter::kDefaultRiffLimit;
 };
 
 class ConvertObject {
@@ -34,6 +37,7 @@ public:
 
     MediaStatus GetVideoCompressors(CompressorCollection** collection);
     MediaStatus SetSourceObject(std::shared_ptr<SampleSource> source);
+    // Creates the file, so that one that cannot be written is reported here.
     MediaStatus SetTargetFile(const std::filesystem::path& path);
     // Creates the file and starts the writer thread.
     MediaStatus StartConvert();
@@ -42,11 +46,14 @@ public:
 
 private:
     void WriteSamples();
+    // A target created but never recorded into is removed again.
+    void DropUnusedTarget();
 
     ConvertOptions options_;
     CompressorCollection compressors_;
     std::shared_ptr<SampleSource> source_;
     std::filesystem::path target_;
+    std::unique_ptr<FileSink> targetFile_;
     std::unique_ptr<AviFileWriter> writer_;
     std::thread writerThread_;
     MediaStatus writerStatus_ = kMediaOk;

@@ -9,6 +9,7 @@
 
 #include "recording/avi_file_writer.h"
 #include "recording/compressor_collection.h"
+#include "recording/file_sink.h"
 #include "recording/video_format.h"
 #include "tests/recording/test_picture.h"
 
@@ -42,7 +43,7 @@ void BM_WriteFrames(benchmark::State& state) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "zvp_encoder_benchmark.avi";
     std::unique_ptr<AviFileWriter> writer;
-    if (MediaFailed(AviFileWriter::Open(file, settings, &writer))) {
+    if (MediaFailed(AviFileWriter::Open(FileSink::Create(file), settings, &writer))) {
         state.SkipWithError("cannot open the writer");
         return;
     }

@@ -23,6 +23,7 @@
 #include "recording/recorder_control.h"
 #include "recording/recording_settings.h"
 #include "recording/video_format.h"
+#include "tests/recording/avi_checker.h"
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/test_picture.h"
 #include "ui/message_box.h"
@@ -451,10 +452,23 @@ TEST_F(AviEncoderTest, AFullDiskEndsTheRecordingWithItsMessageAndAPlayableFile) 
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].caption, L"Error (AVI00024)");
     EXPECT_EQ(messages.Messages()[0].text, RecorderMessage(RecorderStep::kGetSampleBuffer)->text);
-    const AviSummary summary = ReadAviSummary(file);
-    ASSERT_TRUE(summary.valid);
-    EXPECT_GE(summary.videoChunks, 1u);
+    const zvp::recording::testing::AviCheck check = zvp::recording::testing::CheckAviFile(file);
+    ASSERT_TRUE(check.Whole()) << check.fault;
+    EXPECT_GE(check.indexedFrames, 1u);
+    EXPECT_EQ(check.trailingBytes, 0u);
     EXPECT_LE(fs::file_size(file), 4'000'000u);
+}
+
+TEST_F(AviEncoderTest, AFileThatCannotBeCreatedIsReportedAtOnce) {
+    zvp::ui::ScopedMessageCapture messages;
+    Start(directory / "no such folder" / "clip.avi");
+    thread.join();  // the recorder ends by itself, before any picture
+    Finish();
+    EXPECT_EQ(recordingEndedCalls, 1);
+    EXPECT_EQ(app.framesDelivered, 0u);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, L"Error (AVI00019)");
+    EXPECT_EQ(messages.Messages()[0].text, L"Fail to set the convert output file  ");
 }
 
 TEST_F(AviEncoderTest, EachFailedStepShowsItsMessageAndEndsTheRecording) {

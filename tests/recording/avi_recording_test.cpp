@@ -21,6 +21,7 @@
 #include "recording/recording_settings.h"
 #include "recording/sample_source.h"
 #include "recording/video_format.h"
+#include "tests/recording/avi_checker.h"
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/test_picture.h"
 
@@ -30,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RecordResult {
+    MediaStatus target = kMediaOk;
     MediaStatus start = kMediaOk;
     int delivered = 0;
     MediaStatus firstFailure = kMediaOk;  // of GetSampleBuffer
@@ -61,7 +63,10 @@ RecordResult Record(const fs::path& path, std::uint8_t compressionCode, std::int
     auto source = std::make_shared<SampleSource>();
     EXPECT_EQ(source->SetMediaType(type), kMediaOk);
     EXPECT_EQ(convert.SetSourceObject(source), kMediaOk);
-    EXPECT_EQ(convert.SetTargetFile(path), kMediaOk);
+    result.target = convert.SetTargetFile(path);
+    if (MediaFailed(result.target)) {
+        return result;
+    }
     result.start = convert.StartConvert();
     if (MediaFailed(result.start)) {
         return result;
@@ -164,6 +169,9 @@ TEST_F(AviRecordingTest, EachCompressionWritesItsCodecAtTheFrameRate) {
         EXPECT_EQ(result.endOfStream, kMediaOk);
         EXPECT_EQ(result.stop, kMediaOk);
 
+        const testing::AviCheck check = testing::CheckAviFile(file);
+        EXPECT_TRUE(check.Whole()) << check.fault;
+        EXPECT_EQ(check.indexedFrames, 30u);
         const testing::AviSummary summary = testing::ReadAviSummary(file);
         ASSERT_TRUE(summary.valid);
         EXPECT_EQ(summary.totalFrames, 30u);
@@ -225,16 +233,15 @@ TEST_F(AviRecordingTest, AFullDiskEndsTheRecordingAndLeavesAPlayableFile) {
         EXPECT_LT(result.delivered, 2000);
         EXPECT_LE(fs::file_size(file), c.limit);
 
-        const testing::AviSummary summary = testing::ReadAviSummary(file);
-        ASSERT_TRUE(summary.valid);
-        EXPECT_GE(summary.videoChunks, 1u);
-        // The header counts the frames that made it, give or take the one
-        // whose write failed.
-        EXPECT_GE(summary.totalFrames, summary.videoChunks);
-        EXPECT_LE(summary.totalFrames, summary.videoChunks + 1);
+        // Whole, with its header counting exactly the frames it holds.
+        const testing::AviCheck check = testing::CheckAviFile(file);
+        ASSERT_TRUE(check.Whole()) << check.fault;
+        EXPECT_GE(check.indexedFrames, 1u);
+        EXPECT_LE(check.indexedFrames, std::size_t(result.delivered));
+        EXPECT_EQ(check.trailingBytes, 0u);
 #ifndef _WIN32
         EXPECT_EQ(DecodeErrors(file), "");
-        EXPECT_NE(Probe(file).find("nb_read_frames=" + std::to_string(summary.videoChunks)),
+        EXPECT_NE(Probe(file).find("nb_read_frames=" + std::to_string(check.indexedFrames)),
                   std::string::npos)
             << Probe(file);
 #endif
@@ -256,11 +263,32 @@ TEST_F(AviRecordingTest, ARealVolumeRunningFullEndsTheRecordingCleanly) {
     const fs::path file = volume / "full.avi";
     const RecordResult result = Record(file, kNoCompression, 15, 100);
     EXPECT_EQ(result.firstFailure, kMediaWriteFailed);
-    const testing::AviSummary summary = testing::ReadAviSummary(file);
-    EXPECT_TRUE(summary.valid);
-    EXPECT_GE(summary.videoChunks, 1u);
+    const testing::AviCheck check = testing::CheckAviFile(file);
+    EXPECT_TRUE(check.Whole()) << check.fault;
+    EXPECT_GE(check.indexedFrames, 1u);
     EXPECT_EQ(DecodeErrors(file), "");
     EXPECT_EQ(std::system(("umount '" + volume.string() + "'").c_str()), 0);
+}
+#endif
+
+#ifndef _WIN32
+// Past the first RIFF's limit the file goes on in OpenDML extension RIFFs; a
+// small limit shows it with a few raw frames, read back by FFmpeg's tools.
+TEST_F(AviRecordingTest, PastTheFirstRiffTheFileGoesOnInOpenDml) {
+    const fs::path file = directory / "odml.avi";
+    ConvertOptions options;
+    options.riffLimit = 5'000'000;  // five raw frames a RIFF
+    const RecordResult result = Record(file, kNoCompression, 15, 23, options);
+    ASSERT_EQ(result.stop, kMediaOk);
+    const testing::AviCheck check = testing::CheckAviFile(file);
+    ASSERT_TRUE(check.Whole()) << check.fault;
+    EXPECT_TRUE(check.openDml);
+    EXPECT_GE(check.riffs, 4u);
+    EXPECT_EQ(check.indexedFrames, 23u);
+    EXPECT_EQ(Probe(file),
+              "codec_name=rawvideo\ncodec_tag_string=[0][0][0][0]\nwidth=640\nheight=512\n"
+              "r_frame_rate=15/1\nnb_read_frames=23\n");
+    EXPECT_EQ(DecodeErrors(file), "");
 }
 #endif
 
@@ -272,11 +300,12 @@ TEST_F(AviRecordingTest, StopBeforeAnyFrameLeavesAnEmptyValidFile) {
     const testing::AviSummary summary = testing::ReadAviSummary(file);
     EXPECT_TRUE(summary.valid);
     EXPECT_EQ(summary.totalFrames, 0u);
+    EXPECT_TRUE(testing::CheckAviFile(file).Whole());
 }
 
-TEST_F(AviRecordingTest, AnUnwritableTargetFailsTheStart) {
+TEST_F(AviRecordingTest, AnUnwritableTargetIsRefusedWhenItIsSet) {
     const RecordResult result = Record(directory / "missing" / "clip.avi", kNoCompression, 15, 1);
-    EXPECT_LT(result.start, 0);
+    EXPECT_EQ(result.target, kMediaWriteFailed);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The byte stream under the muxer when the volume fills up: what reaches the
-// file before and after the failure.
+// The recording's file: positioned writes, a size limit that behaves like a
+// full volume, cutting back, and a file that cannot be created.
 #include "recording/file_sink.h"
 
 #include <gtest/gtest.h>
@@ -18,48 +18,35 @@ std::string Contents(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void Write(FileSink& sink, const std::string& bytes) {
-    sink.Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+bool Write(FileSink& sink, std::uint64_t at, const std::string& bytes) {
+    return sink.WriteAt(at, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-TEST(FileSink, AfterAFailureOnlyWritesInsideTheKeptFileLand) {
+TEST(FileSink, WritesInPlaceUpToItsLimitAndCutsBack) {
     const fs::path file = fs::temp_directory_path() / "zvp_file_sink_test.bin";
     {
         auto sink = FileSink::Create(file, 10);
         ASSERT_TRUE(sink);
-        Write(*sink, "HDR0");  // a header with a field to patch at the end
-        Write(*sink, "aa");
-        sink->Commit();          // one whole frame
-        Write(*sink, "bbbbbb");  // the next frame does not fit: 12 bytes > 10
-        EXPECT_TRUE(sink->Failed());
-        EXPECT_EQ(sink->CommittedSize(), 6u);
-        Write(*sink, "idx1");  // the index after the frames is dropped
-        sink->Commit();        // nothing moves after a failure
-        EXPECT_EQ(sink->CommittedSize(), 6u);
-        EXPECT_EQ(sink->Seek(3, SEEK_SET), 3);
-        Write(*sink, "9x");  // the header patch; its part past the end is dropped
-        EXPECT_EQ(sink->LogicalSize(), 16);
+        EXPECT_TRUE(Write(*sink, 0, "0123456789"));
+        EXPECT_TRUE(Write(*sink, 2, "ab"));
+        // Past the limit the bytes that fit land and the write fails.
+        EXPECT_FALSE(Write(*sink, 8, "XYZ"));
+        EXPECT_FALSE(Write(*sink, 10, "Q"));
+        EXPECT_TRUE(Write(*sink, 3, ""));
     }
-    EXPECT_EQ(Contents(file), "HDR9xa");
+    EXPECT_EQ(Contents(file), "01ab4567XY");
+    {
+        auto sink = FileSink::Create(file);
+        ASSERT_TRUE(sink);  // created anew: empty
+        EXPECT_TRUE(Write(*sink, 0, "abcdef"));
+        EXPECT_TRUE(sink->Truncate(4));
+        EXPECT_TRUE(Write(*sink, 4, "!"));
+    }
+    EXPECT_EQ(Contents(file), "abcd!");
     fs::remove(file);
 }
 
-TEST(FileSink, WritesSeeksAndReportsNoFailureWithRoom) {
-    const fs::path file = fs::temp_directory_path() / "zvp_file_sink_room.bin";
-    {
-        auto sink = FileSink::Create(file);
-        ASSERT_TRUE(sink);
-        Write(*sink, "0123456789");
-        EXPECT_EQ(sink->Seek(-4, SEEK_END), 6);
-        Write(*sink, "AB");
-        EXPECT_EQ(sink->Seek(2, SEEK_CUR), 10);
-        EXPECT_EQ(sink->Seek(-1, SEEK_SET), -1);
-        sink->Commit();
-        EXPECT_FALSE(sink->Failed());
-        EXPECT_EQ(sink->CommittedSize(), 10u);
-    }
-    EXPECT_EQ(Contents(file), "012345AB89");
-    fs::remove(file);
+TEST(FileSink, AFileThatCannotBeCreatedIsRefused) {
     EXPECT_FALSE(FileSink::Create(fs::temp_directory_path() / "no such folder" / "x.bin"));
 }
 
