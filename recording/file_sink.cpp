@@ -1,6 +1,8 @@
 #include "recording/file_sink.h"
 
 #include <algorithm>
+#include <chrono>
+#include <set>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -80,12 +82,52 @@ std::unique_ptr<FileSink> FileSink::Create(const std::filesystem::path& path,
 }
 #endif
 
-FileSink::FileSink(std::unique_ptr<Handle> handle, std::uint64_t sizeLimit)
-    : handle_(std::move(handle)), sizeLimit_(sizeLimit) {}
+namespace {
 
-FileSink::~FileSink() = default;
+// The files open for recording; in this program at most one at a time.
+std::mutex openFilesLock;
+std::set<FileSink*>& OpenFiles() {
+    static std::set<FileSink*> files;
+    return files;
+}
+
+// How long a close waits for a write under way before leaving the file be.
+constexpr auto kCloseWait = std::chrono::milliseconds(200);
+
+}  // namespace
+
+FileSink::FileSink(std::unique_ptr<Handle> handle, std::uint64_t sizeLimit)
+    : handle_(std::move(handle)), sizeLimit_(sizeLimit) {
+    std::lock_guard lock(openFilesLock);
+    OpenFiles().insert(this);
+}
+
+FileSink::~FileSink() {
+    std::lock_guard lock(openFilesLock);
+    OpenFiles().erase(this);
+}
+
+bool FileSink::CloseIfIdle() {
+    if (!use_.try_lock_for(kCloseWait)) {
+        return false;
+    }
+    handle_.reset();
+    use_.unlock();
+    return true;
+}
+
+void FileSink::CloseFilesOfAbandonedRecording() {
+    std::lock_guard lock(openFilesLock);
+    for (FileSink* file : OpenFiles()) {
+        file->CloseIfIdle();
+    }
+}
 
 bool FileSink::WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    std::lock_guard lock(use_);
+    if (!handle_) {
+        return false;
+    }
     if (size == 0) {
         return true;
     }
@@ -99,7 +141,8 @@ bool FileSink::WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size
 }
 
 bool FileSink::Truncate(std::uint64_t size) {
-    return handle_->Truncate(size);
+    std::lock_guard lock(use_);
+    return handle_ && handle_->Truncate(size);
 }
 
 }  // namespace zvp::recording

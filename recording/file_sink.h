@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "recording/avi_sink.h"
 
@@ -27,12 +28,21 @@ public:
     bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override;
     bool Truncate(std::uint64_t size) override;
 
+    // Closes every file still open for a recording whose thread was given up
+    // on and will never close it. The file stays as its last checkpoint left
+    // it (whole); later writes to it fail. A file whose write is stuck in the
+    // system is left to it.
+    static void CloseFilesOfAbandonedRecording();
+
 private:
     struct Handle;
     FileSink(std::unique_ptr<Handle> handle, std::uint64_t sizeLimit);
+    bool CloseIfIdle();
 
     std::unique_ptr<Handle> handle_;
     std::uint64_t sizeLimit_;
+    // Held while the file is used, so that it is never closed under a write.
+    std::timed_mutex use_;
 };
 
 }  // namespace zvp::recording

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/viewer_app.h"
+#include "recording/file_sink.h"
 #include "recording/pacing_timer.h"
 
 namespace {
@@ -24,6 +25,8 @@ DWORD WINAPI RecorderThread(LPVOID parameter) {
 // recorder of the program at a time.
 std::atomic<bool> recorderLeftTheLibrary{false};
 
+std::atomic<bool> lastStopEndedWhole{false};
+
 // How often a waiting stop looks for messages sent to its windows even when
 // none woke it, so that the system never takes the screen for hung.
 constexpr DWORD kStopPollMs = 500;
@@ -34,23 +37,27 @@ constexpr DWORD kStopPollMs = 500;
 // recorder's failure box, owned by the main window, and its turning the main
 // window back to not-recording both wait for them. A recorder still in the
 // library after the limit is given up on; one that has left it only waits
-// for the user to read its message. False when it is to be given up on.
-bool WaitForRecorder(HANDLE finished, HANDLE thread, DWORD limitMs) {
+// for the user to read its message.
+enum class RecorderEnd { kFinished, kEnded, kGivenUp };
+RecorderEnd WaitForRecorder(HANDLE finished, HANDLE thread, DWORD limitMs) {
     const HANDLE ends[] = {finished, thread};
     const DWORD started = GetTickCount();
     for (;;) {
         const DWORD waited = GetTickCount() - started;
         const bool limitless = recorderLeftTheLibrary;
         if (!limitless && waited >= limitMs) {
-            return false;
+            return RecorderEnd::kGivenUp;
         }
         const DWORD slice = limitless ? kStopPollMs : std::min(kStopPollMs, limitMs - waited);
         const DWORD result = MsgWaitForMultipleObjects(2, ends, FALSE, slice, QS_SENDMESSAGE);
-        if (result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1) {
-            return true;
+        if (result == WAIT_OBJECT_0) {
+            return RecorderEnd::kFinished;
+        }
+        if (result == WAIT_OBJECT_0 + 1) {
+            return RecorderEnd::kEnded;
         }
         if (result == WAIT_FAILED) {
-            return false;
+            return RecorderEnd::kGivenUp;
         }
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -108,6 +115,7 @@ void StopRecorder(ViewerApp& app) {
 }
 
 void StopRecorderWithin(ViewerApp& app, DWORD limitMs) {
+    lastStopEndedWhole = false;
     app.recordingOn = 0;
     KillTimer(app.recordWindow, 1);
     KillTimer(app.recordWindow, 2);
@@ -122,9 +130,17 @@ void StopRecorderWithin(ViewerApp& app, DWORD limitMs) {
     if (thread == nullptr) {
         return;
     }
-    if (!WaitForRecorder(app.finishedEvent, thread, limitMs)) {
-        // Stuck in the library for longer than any write takes: give up on it.
+    const RecorderEnd end = WaitForRecorder(app.finishedEvent, thread, limitMs);
+    if (end == RecorderEnd::kGivenUp) {
+        // Stuck in the library for longer than any write takes: give up on
+        // it, and close its file, whole as its last checkpoint left it.
         TerminateThread(thread, 1);
+        zvp::recording::FileSink::CloseFilesOfAbandonedRecording();
     }
     CloseHandle(thread);
+    lastStopEndedWhole = end == RecorderEnd::kFinished;
+}
+
+bool LastStopEndedWhole() {
+    return lastStopEndedWhole;
 }

@@ -21,3 +21,7 @@ bool StartRecorderWith(ViewerApp& app, RecorderEnvironment environment);
 void StopRecorder(ViewerApp& app);
 // The same with a limit of the caller's for a recorder still at its work.
 void StopRecorderWithin(ViewerApp& app, DWORD limitMs);
+// Whether the last stop saw the recorder finish normally, its file closed
+// whole; false after a failure (shown or still on screen), a recorder that
+// was given up on, or a stop that found the recorder already ending.
+bool LastStopEndedWhole();

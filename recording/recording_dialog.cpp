@@ -120,6 +120,7 @@ RecordingDialog::Services RecordingDialog::ProgramServices(ViewerApp& app) {
     services.chooseFile = SaveFileDialog;
     services.freeSpace = VolumeFreeBytes;
     services.fileSystem = VolumeFileSystem;
+    services.stopEndedWhole = LastStopEndedWhole;
     services.toggleRecording = [&app] {
         if (app.recordingOn) {
             StopRecorder(app);
@@ -538,9 +539,10 @@ void RecordingDialog::CaptureProcess() {
     BSTR previous = app_.outputFileName;
     app_.outputFileName = SysAllocStringLen(path.data(), static_cast<UINT>(path.size()));
     SysFreeString(previous);
-    // 7. A FAT32 volume caps each file at 4 GB: say so, then go on.
+    // 7. A FAT volume caps each file at 4 GB: say so, then go on.
     std::wstring fileSystem;
-    if (services_.fileSystem && services_.fileSystem(root, fileSystem) && fileSystem != L"NTFS") {
+    if (services_.fileSystem && services_.fileSystem(root, fileSystem) &&
+        HasFourGigabyteFileLimit(fileSystem)) {
         zvp::ui::ShowCodedMessage(app_.mainWindow, kNotNtfs);
     }
     // 8.
@@ -568,7 +570,7 @@ void RecordingDialog::StopRecording() {
         services_.toggleRecording();
     }
     ShowRecordingState(app_.recordingOn != 0);
-    if (!app_.recordingOn) {
+    if (!app_.recordingOn && services_.stopEndedWhole && services_.stopEndedWhole()) {
         zvp::ui::ShowCodedMessage(app_.mainWindow, kSaved);
     }
     zvp::ui::EnableControl(window(), IDC_REC_RECORD, true);

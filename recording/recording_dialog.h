@@ -25,6 +25,9 @@ public:
         // Starts a recording when none runs, stops it otherwise, and reports
         // the new state back through ShowRecordingState.
         std::function<void()> toggleRecording;
+        // After a stop: whether the recording ended normally with its file
+        // whole (only then is the user told that it was saved).
+        std::function<bool()> stopEndedWhole;
         // Starts live video (when a still is shown); false when that failed.
         std::function<bool()> startLive;
         // The save dialog for the AVI file, owned by `owner`; false when cancelled.

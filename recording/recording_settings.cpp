@@ -95,4 +95,10 @@ SizeEstimate EstimateSize(std::uint8_t compressionCode, std::int32_t frameRate,
     return estimate;
 }
 
+bool HasFourGigabyteFileLimit(std::wstring_view fileSystem) {
+    // The system reports "FAT" for FAT12 and FAT16 volumes.
+    return fileSystem == L"FAT" || fileSystem == L"FAT32" || fileSystem == L"FAT16" ||
+           fileSystem == L"FAT12";
+}
+
 }  // namespace zvp::recording

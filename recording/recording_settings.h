@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zvp::recording {
 
@@ -39,5 +40,9 @@ struct SizeEstimate {
 // not the limit is on).
 SizeEstimate EstimateSize(std::uint8_t compressionCode, std::int32_t frameRate,
                           std::uint32_t limitMinutes);
+
+// Whether a volume with this file system (the name the system reports) caps
+// each file at 4 GB: FAT and FAT32 do; exFAT and NTFS do not.
+bool HasFourGigabyteFileLimit(std::wstring_view fileSystem);
 
 }  // namespace zvp::recording

@@ -596,6 +596,7 @@ TEST(RecorderControl, StartsTheRecorderAndStopsItWithTheFileClosed) {
     StopRecorder(app);
     EXPECT_EQ(app.recordingOn, 0u);
     EXPECT_EQ(app.recorderThread, nullptr);
+    EXPECT_TRUE(LastStopEndedWhole());
     const AviSummary summary = ReadAviSummary(file);
     ASSERT_TRUE(summary.valid);
     EXPECT_EQ(summary.handler, "DIV3");
@@ -696,6 +697,7 @@ TEST(RecorderControl, AFailureWhileStoppingIsShownAndTheRecorderEndsByItself) {
         DestroyWindow(app.mainWindow);
 
         EXPECT_TRUE(seen);
+        EXPECT_FALSE(LastStopEndedWhole());
         EXPECT_EQ(exitCode, 0u) << "the recorder was killed";
         EXPECT_TRUE(enabled) << "the main window was not told";
         EXPECT_EQ(app.recordingOn, 0u);
@@ -733,9 +735,12 @@ TEST(RecorderControl, ARecorderStuckPastTheLimitIsEnded) {
     EXPECT_EQ(exitCode, 1u) << "the recorder was not ended";
     EXPECT_EQ(WaitForSingleObject(app.finishedEvent, 0), DWORD(WAIT_TIMEOUT));
     EXPECT_EQ(app.recorderThread, nullptr);
-    // The ended recorder's file stays open until the process ends.
-    std::error_code ignored;
-    fs::remove(file, ignored);
+    EXPECT_FALSE(LastStopEndedWhole());
+    // The ended recorder's file is closed, whole: it can be deleted.
+    const zvp::recording::testing::AviCheck check = zvp::recording::testing::CheckAviFile(file);
+    EXPECT_TRUE(check.Whole()) << check.fault;
+    std::error_code error;
+    EXPECT_TRUE(fs::remove(file, error)) << error.message();
 }
 
 }  // namespace

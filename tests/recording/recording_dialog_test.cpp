@@ -46,6 +46,7 @@ protected:
             ++toggles;
             app.recordingOn = app.recordingOn ? 0 : 1;
         };
+        services.stopEndedWhole = [this] { return stopEndedWhole; };
         dialog = std::make_unique<RecordingDialog>(app, services);
         window = dialog->Create(GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
@@ -97,6 +98,7 @@ protected:
     std::wstring chosenFile = L"C:\\clips\\lesson.avi";
     std::uint64_t freeBytes = 100ull << 30;
     std::wstring fileSystem = L"NTFS";
+    bool stopEndedWhole = true;
     std::wstring queriedRoot;
     int fileDialogs = 0;
     int freeSpaceQueries = 0;
@@ -192,6 +194,8 @@ TEST_F(RecordingDialogTest, CaptureProcessChecksTheSettingsBeforeRecording) {
         {"limit off, no check", L"15", nullptr, false, 0, L"NTFS", L"D:\\a.avi", nullptr, true},
         {"FAT32 warns and records", L"15", nullptr, false, 1ull << 40, L"FAT32", L"E:\\a.avi",
          L"Infomation", true},
+        {"exFAT has no 4 GB cap", L"15", nullptr, false, 1ull << 40, L"exFAT", L"E:\\a.avi",
+         nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,6 +262,19 @@ TEST_F(RecordingDialogTest, StopEndsWithTheSavedMessageAndUnlocksTheSettings) {
     EXPECT_TRUE(Enabled(IDC_REC_CLOSE));
     EXPECT_FALSE(Enabled(IDC_REC_LIMIT_UP));
     EXPECT_EQ(Text(IDC_REC_CLOCK), L"00:00:00");
+}
+
+TEST_F(RecordingDialogTest, AStopThatDidNotEndWholeSaysNothingOfSaving) {
+    // A recorder that failed while finishing, or whose failure box was still
+    // open when the stop came, or that was given up on.
+    dialog->CaptureProcess();
+    ASSERT_EQ(app.recordingOn, 1u);
+    stopEndedWhole = false;
+    zvp::ui::ScopedMessageCapture messages;
+    Press(IDC_REC_RECORD);
+    EXPECT_EQ(app.recordingOn, 0u);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(dialog->Idle());
 }
 
 TEST_F(RecordingDialogTest, ARecorderFailureReturnsThePanelToIdle) {

@@ -63,5 +63,15 @@ TEST(SizeEstimate, MatchesTheTable) {
     }
 }
 
+TEST(RecordingSettings, OnlyFatVolumesCapAFileAtFourGigabytes) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"FAT32", true}, {L"FAT", true},   {L"FAT16", true}, {L"exFAT", false},
+        {L"NTFS", false}, {L"ReFS", false}, {L"", false},
+    };
+    for (const auto& [name, capped] : cases) {
+        EXPECT_EQ(HasFourGigabyteFileLimit(name), capped) << std::wstring(name).size();
+    }
+}
+
 }  // namespace
 }  // namespace zvp::recording
