@@ -722,7 +722,10 @@ TEST(RecorderControl, ARecorderStuckPastTheLimitIsEnded) {
     HANDLE recorder = nullptr;
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), app.recorderThread, GetCurrentProcess(),
                                 &recorder, SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0));
-    Sleep(300);
+    // Past its set-up: the file has its headers.
+    for (int wait = 0; wait < 250 && !(fs::exists(file) && fs::file_size(file) > 8192); ++wait) {
+        Sleep(20);
+    }
     DWORD exitCode = STILL_ACTIVE;
     {
         CriticalSectionLock lock(app.frameLock);
