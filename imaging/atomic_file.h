@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace zvp {
 
@@ -35,6 +37,12 @@ public:
 
 // The real file system.
 FileOps& SystemFileOps();
+
+// The form of a Windows path that lifts the 260-character limit on paths:
+// "\\?\C:\dir\file" for a full path with a drive, "\\?\UNC\server\share\file"
+// for a network path; anything else (relative, already in that form) as it is.
+// In the long form forward slashes become backslashes, its only separator.
+std::wstring ExtendedLengthForm(std::wstring_view path);
 
 // The temporary name used beside `target` while it is written.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);

@@ -278,5 +278,55 @@ TEST(StillFile, NamesWithKoreanFoldersWork) {
     EXPECT_TRUE(fs::exists(path));
 }
 
+// Folders whose still names fit the platform's path limit while the
+// temporary name beside them would not; the finished files replace earlier
+// ones as anywhere else.
+TEST(StillFile, FoldersNearThePathLimitTakeStills) {
+    TempFolder folder;
+    const Still still(64, 32);
+    const std::string name = "2026-12-13 11-22-33.jpg";  // a Quick Save name
+    for (std::size_t targetLength : {250u, 255u, 259u}) {
+        SCOPED_TRACE(targetLength);
+        const std::size_t base = folder.Path().native().size() + 1;
+        const std::size_t folderLength = targetLength - name.size() - 1;
+        ASSERT_GT(folderLength, base + 1);
+        // Made of folders short enough to be created one by one.
+        fs::path deep = folder.Path() / std::to_string(targetLength);
+        while (deep.native().size() < folderLength) {
+            const std::size_t room = folderLength - deep.native().size() - 1;
+            deep /= std::string(std::min<std::size_t>(room, 100), 'd');
+        }
+        ASSERT_EQ(deep.native().size(), folderLength);
+        std::error_code error;
+        fs::create_directories(deep, error);
+        if (error) {
+            GTEST_SKIP() << "this system cannot make a folder of " << folderLength
+                         << " characters: " << error.message();
+        }
+        const fs::path target = deep / name;
+        ASSERT_EQ(target.native().size(), targetLength);
+        for (int format : {kStillFormatBmp, kStillFormatJpeg}) {
+            EXPECT_EQ(1, ImageProcessor().WriteStillFile(target, still.header, still.bits.data(),
+                                                         format));
+        }
+        EXPECT_TRUE(fs::exists(target));
+        EXPECT_FALSE(fs::exists(TemporaryPathFor(target)));
+    }
+}
+
+TEST(StillFile, FullPathsTakeTheFormWithoutAPathLimit) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\Users\\a\\2026.jpg", L"\\\\?\\C:\\Users\\a\\2026.jpg"},
+        {L"d:/stills/a.bmp", L"\\\\?\\d:\\stills\\a.bmp"},
+        {L"\\\\server\\share\\a.jpg", L"\\\\?\\UNC\\server\\share\\a.jpg"},
+        {L"\\\\?\\C:\\a.jpg", L"\\\\?\\C:\\a.jpg"},
+        {L"relative\\a.jpg", L"relative\\a.jpg"},
+        {L"C:a.jpg", L"C:a.jpg"},  // relative to the drive's current folder
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(ExtendedLengthForm(path), expected) << std::wstring(path).size();
+    }
+}
+
 }  // namespace
 }  // namespace zvp
