@@ -1,0 +1,94 @@
+// Measures the frame conversion and every image-processing mode's pixel pass
+// as the build it is compiled in runs them, so the 32-bit Windows build (under
+// Wine) and the native build can be read side by side: the benchmarks time
+// only the native one. Prints the best of several timed rounds per frame, in
+// microseconds, at full resolution (1280 x 1024) and at the live size
+// (640 x 512). Not a test: speed is reported, never asserted.
+// Usage: conversion_speed_probe [rounds, default 7]
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "imaging/dip_convert.h"
+#include "imaging/frame_convert.h"
+#include "tests/imaging/synthetic_document.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Enough frames per round that one round takes tens of milliseconds.
+constexpr int kFramesPerRound = 20;
+
+struct Frame {
+    int width;
+    int height;
+    std::vector<uint8_t> camera;
+    std::vector<uint8_t> picture;
+};
+
+Frame DocumentFrame(int width) {
+    const int height = width * 4 / 5;
+    Frame frame{width, height, zvp::testing::SyntheticDocumentFrame(width, height), {}};
+    frame.picture.resize(frame.camera.size() / 2 * 3);
+    return frame;
+}
+
+// Best microseconds per frame of `rounds` rounds of `convert`.
+template <typename Convert>
+double BestMicroseconds(int rounds, Convert convert) {
+    double best = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        for (int n = 0; n < kFramesPerRound; ++n) {
+            convert();
+        }
+        const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
+        best = std::min(best, spent.count() / kFramesPerRound);
+    }
+    return best;
+}
+
+struct Mode {
+    const char* label;
+    uint8_t value;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    // The filter modes' toolkit pass is not included: only the conversion
+    // that feeds it, as for every other mode.
+    const Mode modes[] = {{"colour", zvp::kDipColour},
+                          {"colour + histogram", zvp::kDipColourHistogram},
+                          {"grey", zvp::kDipGrey},
+                          {"grey + histogram", zvp::kDipGreyHistogram},
+                          {"negative", zvp::kDipNegative},
+                          {"binarize", zvp::kDipBinarize},
+                          {"edge (conversion)", zvp::kDipEdge}};
+    std::printf("%-22s %10s %10s\n", "conversion", "1280 us", "640 us");
+    std::vector<uint32_t> histogram(zvp::kHistogramBins);
+    Frame full = DocumentFrame(1280);
+    Frame live = DocumentFrame(640);
+    auto yuvToBgr = [rounds](Frame& frame) {
+        return BestMicroseconds(rounds, [&frame] {
+            zvp::YuvToBgr(frame.picture.data(), frame.camera.data(), frame.camera.size(),
+                          zvp::RowOrder::kBottomUp);
+        });
+    };
+    std::printf("%-22s %10.0f %10.0f\n", "YuvToBgr", yuvToBgr(full), yuvToBgr(live));
+    for (const Mode& mode : modes) {
+        auto convert = [&](Frame& frame) {
+            return BestMicroseconds(rounds, [&] {
+                zvp::ConvertFrame(frame.picture.data(), frame.camera.data(), frame.camera.size(),
+                                  histogram.data(), 128, mode.value, zvp::RowOrder::kBottomUp);
+            });
+        };
+        std::printf("%-22s %10.0f %10.0f\n", mode.label, convert(full), convert(live));
+    }
+    return 0;
+}
