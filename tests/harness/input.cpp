@@ -1,5 +1,7 @@
 #include "tests/harness/input.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <vector>
 
@@ -80,7 +82,8 @@ ButtonPress::ButtonPress(HWND button, Duration timeout) : button_(button), timeo
     // A button greyed for a moment (a command in flight, the camera's first
     // status words not in yet) is waited for as a user would; one that stays
     // greyed or hidden cannot be pressed.
-    if (!WaitFor([&] { return IsShown(button) && IsEnabled(button); }, kGreyedButtonWait))
+    if (!WaitFor([&] { return IsShown(button) && IsEnabled(button); },
+                 std::min(kGreyedButtonWait, timeout)))
         return;
     // A pressed button holds the mouse and lets go of its pushed look at the
     // first mouse move that finds the pointer outside it, and Wine makes such

@@ -25,7 +25,8 @@ namespace zvp::harness {
 class ButtonPress {
 public:
     // Presses `button`; Pressed() tells whether it took (a button that stays
-    // hidden or disabled for a few seconds cannot be pressed, as for a user).
+    // hidden or disabled for a few seconds, or for `timeout` if shorter,
+    // cannot be pressed, as for a user).
     explicit ButtonPress(HWND button, Duration timeout = kDefaultTimeout);
     ~ButtonPress();
     ButtonPress(const ButtonPress&) = delete;

@@ -8,6 +8,11 @@ namespace {
 
 using InputTest = SubjectTest;
 
+// How long a refused click is given: the subject's greyed and hidden buttons
+// stay so, so waiting out the harness's few seconds for a button greyed for a
+// moment would only slow the test.
+constexpr Duration kRefusalWait{250};
+
 TEST_F(InputTest, AClickDrawsTheOwnerDrawnButtonPressedAndClicksItOnce) {
     StartSubject();
     ASSERT_TRUE(Click(Child(kSubjectHold)));
@@ -56,11 +61,11 @@ TEST_F(InputTest, DisabledAndHiddenButtonsCannotBeClicked) {
         EXPECT_EQ(IsShown(button), c.shown) << c.id;
         EXPECT_EQ(IsEnabled(button), c.enabled) << c.id;
         if (!c.shown || !c.enabled) {
-            EXPECT_FALSE(Click(button)) << c.id;
-            EXPECT_FALSE(ButtonPress(button).Pressed()) << c.id;
+            EXPECT_FALSE(Click(button, kRefusalWait)) << c.id;
+            EXPECT_FALSE(ButtonPress(button, kRefusalWait).Pressed()) << c.id;
         }
     }
-    EXPECT_FALSE(Click(Control(window_, 4321)));
+    EXPECT_FALSE(Click(Control(window_, 4321), kRefusalWait));
     EXPECT_TRUE(WaitForEnabled(Child(kSubjectDisabled), false, Duration{100}));
     EXPECT_EQ(WindowText(Child(kSubjectExit)), L"Exit");
     EXPECT_TRUE(StatusShows(L"clicks=0 pressed=0 "));

@@ -15,7 +15,7 @@ TEST_F(VirtualDesktopTest, RunsAProgramOnADesktopOfItsOwnSize) {
     EXPECT_TRUE(StatusShows(L" screen=800x600"));
     ASSERT_TRUE(Click(Child(kSubjectHold)));
     EXPECT_TRUE(StatusShows(L"clicks=1 pressed=1 "));
-    EXPECT_FALSE(Click(Child(kSubjectDisabled)));
+    EXPECT_FALSE(Click(Child(kSubjectDisabled), Duration{250}));
 
     // Its message boxes are found and answered there too.
     ProgramUnderTest second;
