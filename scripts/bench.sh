@@ -14,6 +14,7 @@ builds=${ZVP_BUILD_ROOT:-$root/build}
 build=$builds/bench
 filter=${1:-}
 bash "$root/scripts/setup-machine.sh"
+source "$root/scripts/compiler-cache.sh"
 for package in libopencv-dev libyuv-dev; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$package"

@@ -10,6 +10,7 @@ export ZVP_VIRTUAL_CAMERA=${ZVP_VIRTUAL_CAMERA:-usb2}
 
 bash "$root/scripts/setup-machine.sh"
 deps=$(bash "$root/scripts/build-deps.sh")
+source "$root/scripts/compiler-cache.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DZVP_DEPS_PREFIX="$deps" >/dev/null
 cmake --build "$build" --target ZvpViewPanel zvp_snap

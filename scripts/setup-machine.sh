@@ -9,7 +9,7 @@ packages=(
     # fonts that render Hangul under Wine; screenshots and artwork
     fonts-nanum fonts-dejavu-core imagemagick python3 python3-pil icoutils
     # building: CMake, Ninja, SIMD for libjpeg-turbo, source packages
-    cmake ninja-build nasm pkg-config dpkg-dev make clang-format
+    cmake ninja-build nasm pkg-config dpkg-dev make clang-format ccache
     # native libraries and test tools
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libavcodec-dev libavformat-dev libswscale-dev libavutil-dev

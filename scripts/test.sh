@@ -9,6 +9,7 @@ jobs=$(nproc)
 
 bash "$root/scripts/setup-machine.sh" || { echo "machine set-up failed" >&2; exit 1; }
 deps=$(bash "$root/scripts/build-deps.sh") || { echo "dependency build failed" >&2; exit 1; }
+source "$root/scripts/compiler-cache.sh"
 
 passed=0
 failed=0
