@@ -4,6 +4,7 @@
 
 #include "app/camera_link.h"
 #include "app/renderer.h"
+#include "app/screen_saver.h"
 #include "app/status_exchange.h"
 #include "app/viewer_app.h"
 #include "device/camera_device.h"
@@ -123,8 +124,5 @@ void ProgramLiveServices::ShowLiveState(bool live) {
 }
 
 void ProgramLiveServices::ScreenSaverOff() {
-    BOOL active = FALSE;
-    if (SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0) && active) {
-        SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, 0);
-    }
+    SwitchScreenSaverOff(app_);
 }

@@ -7,6 +7,7 @@
 #include "app/live_control.h"
 #include "app/process_objects.h"
 #include "app/recording_toggle.h"
+#include "app/screen_saver.h"
 #include "app/startup_rules.h"
 #include "app/status_exchange.h"
 #include "app/view_rules.h"
@@ -252,7 +253,7 @@ void MainWindow::ShutDown() {
     app_.previewBits = nullptr;
     app_.previewMemory = nullptr;
     DestroyPanels();
-    ::SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);
+    RestoreScreenSaver(app_);
     RemoveInputHooks(app_);
     if (app_.instanceMutex != nullptr) {
         ::CloseHandle(app_.instanceMutex);

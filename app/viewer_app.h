@@ -33,7 +33,7 @@ enum ControlErrorCode : uint32_t {
     kControlOpenFailed = 17,     // start-up reports it itself
     kControlRequestFailed = 33,  // "ERROR (AEP00003)"
     kControlQueryFailed = 34,    // "ERROR (AEP00004)"
-    kControlReaderAlloc = 66,    // the program closes without a message
+    kControlReaderAlloc = 66,    // "Error (AIG00002)", like every failed allocation
 };
 
 // Indices into ViewerApp::placement.
@@ -159,6 +159,9 @@ public:
 
     HHOOK keyboardHook = nullptr;
     HHOOK mouseHook = nullptr;
+    // Live video switched the system screen saver off; the end of the program
+    // switches it back on (screen_saver.h).
+    Flag screenSaverSwitchedOff{0};
     Flag cameraReady{0};
     std::atomic<uint32_t> areaWidth{0};
     std::atomic<uint32_t> areaHeight{0};
