@@ -134,6 +134,10 @@ void ReportControlError(ViewerApp& app) {
             return Report(app, &kControlRequestFailedMessage);
         case kControlQueryFailed:
             return Report(app, &kControlQueryFailedMessage);
+        case kControlReaderAlloc:
+            // Said like the other buffers that cannot be had, rather than
+            // ending the program without a word.
+            return Report(app, &kAllocFailedMessage);
         default:
             return Report(app, nullptr);
     }

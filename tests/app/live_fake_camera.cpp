@@ -124,7 +124,7 @@ void FakeLiveServices::ReportControlError() {
     if (!app_.errorReportArmed) {
         return;
     }
-    if (code == 33 || code == 34) {
+    if (code == 33 || code == 34 || code == 66) {
         app_.errorReportArmed = 0;
     }
     reportedControlErrors.push_back(code);

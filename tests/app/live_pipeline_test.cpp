@@ -375,7 +375,7 @@ TEST(LiveStrips, AResendGoesOutBetweenFramesAndARefusedOneEndsLive) {
 // A buffer that cannot be allocated as the pipeline starts, whichever thread
 // it belongs to and however the threads' starts interleave: the toggle comes
 // back, every thread ends, nothing stays allocated, and one report closes the
-// program (reader A's own buffer: the control error without a message).
+// program (reader A's own buffer: as the control error 66).
 TEST(LiveFailures, EachBufferThatCannotBeAllocatedEndsLiveWithOneReport) {
     struct Case {
         bool usb2;

@@ -304,7 +304,7 @@ TEST(FailureReports, EachCodeShowsItsMessageOnce) {
         {false, 33, &kControlRequestFailedMessage},
         {false, 34, &kControlQueryFailedMessage},
         {true, 7, nullptr},
-        {false, 66, nullptr},  // the reader's buffer: the program closes without a message
+        {false, 66, &kAllocFailedMessage},  // reader A's buffer, said like reader B's
         {false, 3, nullptr},
     };
     for (const ReportCase& c : cases) {
