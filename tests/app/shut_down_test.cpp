@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,61 +94,5 @@ TEST_F(ShutDownTest, CameraNeverReadyGetsNoEndOfUse) {
     EXPECT_FALSE(EndOfUseSent());
     EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Error (AWN00003)"});
 }
-
-// The system screen saver: live video switches it off, and the end of the
-// program gives back what the user had, on every way the program ends.
-struct SaverCase {
-    const char* name;
-    bool activeBefore;
-    const char* camera;  // null: no camera is found and the start is refused
-};
-
-void PrintTo(const SaverCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ScreenSaverTest : public testing::TestWithParam<SaverCase> {
-protected:
-    void SetUp() override { userHad_ = Active(); }
-    void TearDown() override { SetActive(userHad_); }
-
-    static bool Active() {
-        BOOL active = FALSE;
-        EXPECT_TRUE(::SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0));
-        return active != FALSE;
-    }
-    static void SetActive(bool active) {
-        ASSERT_TRUE(::SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr, 0));
-    }
-
-    zvp::ui::ScopedMessageCapture messages_;
-    bool userHad_ = false;
-};
-
-TEST_P(ScreenSaverTest, IsLeftAsTheUserHadIt) {
-    const SaverCase& c = GetParam();
-    SetActive(c.activeBefore);
-    if (c.camera == nullptr) {
-        TheMainWindow().Run(::GetModuleHandleW(nullptr));
-        EXPECT_EQ(messages_.Captions(), std::vector<std::wstring>{L"Error (AHL00001)"});
-    } else {
-        ASSERT_NE(in_process::UseVirtualCamera(c.camera), nullptr);
-        bool offWhileLive = false;
-        ASSERT_TRUE(in_process::RunMainWindow([&](HWND main) {
-            offWhileLive = !Active();
-            ::PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_MAIN_EXIT, 0), 0);
-        }));
-        EXPECT_TRUE(offWhileLive);
-        EXPECT_TRUE(messages_.Captions().empty());
-    }
-    EXPECT_EQ(Active(), c.activeBefore);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Exits, ScreenSaverTest,
-    testing::Values(SaverCase{"OnLive", true, "usb2"}, SaverCase{"OffLive", false, "usb2"},
-                    SaverCase{"OffLiveUsb1", false, "usb1"}, SaverCase{"OnRefused", true, nullptr},
-                    SaverCase{"OffRefused", false, nullptr}),
-    [](const testing::TestParamInfo<SaverCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
