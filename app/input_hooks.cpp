@@ -141,9 +141,9 @@ LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void CaptureFullStillOfProgram(ViewerApp& app) {
+bool CaptureFullStillOfProgram(ViewerApp& app) {
     static ProgramLiveServices services(app, TheCamera(), TheImageProcessor());
-    CaptureFullStill(app, services);
+    return CaptureFullStill(app, services);
 }
 
 // The view change and the still operations that the panels and the live

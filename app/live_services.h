@@ -58,7 +58,8 @@ public:
 
     // Other parts of the program.
     virtual void ToggleRecording() = 0;
-    virtual void CaptureFullStill() = 0;
+    // False when the capture failed and has been reported.
+    virtual bool CaptureFullStill() = 0;
     // Tells the control panel, the mini panel and the recording dialog's
     // "DIP" button whether live runs (true) or a still is shown (false).
     virtual void ShowLiveState(bool live) = 0;

@@ -18,7 +18,7 @@ constexpr int kRecordDipButton = 1017;
 
 std::atomic<void (*)(ViewerApp&, bool)> showLiveStateHook{nullptr};
 std::atomic<void (*)(ViewerApp&)> toggleRecordingHook{nullptr};
-std::atomic<void (*)(ViewerApp&)> captureFullStillHook{nullptr};
+std::atomic<bool (*)(ViewerApp&)> captureFullStillHook{nullptr};
 
 }  // namespace
 
@@ -108,10 +108,9 @@ void ProgramLiveServices::ToggleRecording() {
     }
 }
 
-void ProgramLiveServices::CaptureFullStill() {
-    if (auto hook = captureFullStillHook.load()) {
-        hook(app_);
-    }
+bool ProgramLiveServices::CaptureFullStill() {
+    auto hook = captureFullStillHook.load();
+    return hook == nullptr || hook(app_);
 }
 
 void ProgramLiveServices::ShowLiveState(bool live) {

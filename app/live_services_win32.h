@@ -19,7 +19,8 @@ struct LiveWindowHooks {
     // Starts or stops the recorder thread.
     void (*toggleRecording)(ViewerApp& app) = nullptr;
     // Reads a full-resolution still after a stop at USB 2.0 with "AlwaysFull".
-    void (*captureFullStill)(ViewerApp& app) = nullptr;
+    // False when it failed (the failure has been reported).
+    bool (*captureFullStill)(ViewerApp& app) = nullptr;
 };
 void InstallLiveWindowHooks(const LiveWindowHooks& hooks);
 
@@ -46,7 +47,7 @@ public:
                   bool overlay) override;
     void ShowMessage(const zvp::ui::CodedMessage& message) override;
     void ToggleRecording() override;
-    void CaptureFullStill() override;
+    bool CaptureFullStill() override;
     void ShowLiveState(bool live) override;
     void ScreenSaverOff() override;
 

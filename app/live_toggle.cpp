@@ -45,8 +45,10 @@ bool StopLive(ViewerApp& app, LiveServices& services, const LiveStopLimits& limi
         return AbandonReaderA(app, services, usb2 ? kStreamReadFailedUsb2 : kStreamReadFailedUsb1);
     }
     AwaitReaderAThread(app, limits.readerExitMs);
-    if (usb2 && app.fullInEffect) {
-        services.CaptureFullStill();
+    if (usb2 && app.fullInEffect && !services.CaptureFullStill()) {
+        // Reported: there is no still to show, and the controls the report
+        // disabled stay disabled.
+        return false;
     }
     app.stillShown = 1;
     services.ShowLiveState(false);
@@ -54,6 +56,13 @@ bool StopLive(ViewerApp& app, LiveServices& services, const LiveStopLimits& limi
 }
 
 bool StartLive(ViewerApp& app, LiveServices& services) {
+    // Live stays stopped once the program is closing after a fatal failure,
+    // whoever asks: a start would clear the stream error, so that the camera
+    // would be told at the end that all went well, and the start's own
+    // failures would be reported a second time.
+    if (FatalFailureMet(app)) {
+        return false;
+    }
     app.stillShown = 0;
     if (!app.CreatePipelineEvents()) {
         app.streamError = kStreamAllocFailed;

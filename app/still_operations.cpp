@@ -122,14 +122,17 @@ uint32_t MakeReducedCopy(ViewerApp& app, LiveServices& services, const BYTE* fra
 
 }  // namespace
 
-void CaptureFullStill(ViewerApp& app, LiveServices& services) {
+bool CaptureFullStill(ViewerApp& app, LiveServices& services) {
     if (!services.OpenStream()) {
+        // A fatal report of its own: any report after it stays silent, and
+        // live is not started again.
+        app.errorReportArmed = 0;
         services.DisableAllControls();
         services.ShowMessage(kStreamOpenFailed);
         if (app.mainWindow != nullptr) {
             ::EndDialog(app.mainWindow, 0);
         }
-        return;
+        return false;
     }
     const DrawnSize size = DrawnSizeOf(app.viewMode);
     app.stillWidth = size.width;
@@ -138,17 +141,17 @@ void CaptureFullStill(ViewerApp& app, LiveServices& services) {
     FrameBuffer frame(kFullFrameBytes);
     if (frame.get() == nullptr) {
         FailStream(app, services, kStreamAllocFailed);
-        return;
+        return false;
     }
     if (services.SendCommand(kFullResolutionCommand) == kCommandFailed) {
         app.controlError = kControlRequestFailed;
         services.DisableAllControls();
         services.ReportControlError();
-        return;
+        return false;
     }
     if (!ReadFullFrame(services, frame.get())) {
         FailStream(app, services, kStreamReadFailedUsb2);
-        return;
+        return false;
     }
 
     // The still and any reduced copy of an earlier capture make way.
@@ -161,9 +164,10 @@ void CaptureFullStill(ViewerApp& app, LiveServices& services) {
     }
     if (error != 0) {
         FailStream(app, services, error);
-        return;
+        return false;
     }
     RepaintStill(app, services);
+    return true;
 }
 
 void RepaintStill(ViewerApp& app, LiveServices& services) {

@@ -10,9 +10,10 @@
 class LiveServices;
 
 // Reads one 1280 × 1024 frame afresh and makes it the still, with a reduced
-// copy for drawing in the Half and Quarter views, then repaints it. Every
-// failure is reported and ends the program.
-void CaptureFullStill(ViewerApp& app, LiveServices& services);
+// copy for drawing in the Half and Quarter views, then repaints it. False
+// when it failed: the failure has then been reported, the controls stay
+// disabled and the program is closing, so there is no still to keep or save.
+bool CaptureFullStill(ViewerApp& app, LiveServices& services);
 
 // Draws the still, or its reduced copy where that is what the view shows,
 // without overlays.

@@ -210,6 +210,13 @@ private:
     void ClosePipelineEvents();
 };
 
+// A fatal failure has been met (its error code is set) or reported (a
+// report's message has been shown): the program is closing. Live is not
+// started again and the controls the report disabled are not given back.
+inline bool FatalFailureMet(const ViewerApp& app) {
+    return app.streamError != 0 || app.controlError != 0 || app.errorReportArmed == 0;
+}
+
 // Buffers of the movable global heap, zero-filled and locked while in use.
 // AllocateLockedBuffer returns the locked address (null on failure) and the
 // handle through `memory`; FreeLockedBuffer takes the locked address.

@@ -10,6 +10,9 @@ constexpr UINT_PTR kMiniHideTimer = 1;
 }  // namespace
 
 void PostCaptureButtonsBack(const ViewerApp& app) {
+    if (FatalFailureMet(app)) {
+        return;  // a fatal report disabled them, and the program is closing
+    }
     for (HWND panel : {app.miniPanelWindow, app.controlPanelWindow}) {
         if (panel != nullptr) {
             ::PostMessageW(panel, kCaptureButtonsBackMessage, 0, 0);

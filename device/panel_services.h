@@ -30,7 +30,8 @@ struct PanelServices {
 // worker has ended. Workers post it, so the buttons change on their own thread.
 inline constexpr UINT kCaptureButtonsBackMessage = WM_APP + 0x40;
 
-// Posts kCaptureButtonsBackMessage to the mini panel and the control panel.
+// Posts kCaptureButtonsBackMessage to the mini panel and the control panel,
+// unless a fatal failure has been met since (FatalFailureMet).
 void PostCaptureButtonsBack(const ViewerApp& app);
 
 // (Re)starts the mini panel's hide timer with `delayTime`. A delay of 0 means

@@ -50,6 +50,7 @@ constexpr NumericOption kNumericOptions[] = {
     {"bus", &VirtualCameraOptions::busMBps, 0, 1000},
     {"failread", &VirtualCameraOptions::failRead, 1, UINT32_MAX},
     {"hangread", &VirtualCameraOptions::hangRead, 1, UINT32_MAX},
+    {"failfullread", &VirtualCameraOptions::failFullReadFrom, 1, UINT32_MAX},
     {"ctlerror", &VirtualCameraOptions::controlError, 2, UINT32_MAX},
     {"ctlafter", &VirtualCameraOptions::controlAfter, 0, UINT32_MAX},
     {"ctlcount", &VirtualCameraOptions::controlCount, 1, UINT32_MAX},

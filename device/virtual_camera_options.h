@@ -11,6 +11,8 @@
 // Fault switches (counts start at 1):
 //   failread=K         pipe read K fails with error 31
 //   hangread=K         pipe read K never completes
+//   failfullread=K     pipe reads of half a full-resolution frame (1,310,720
+//                      bytes) fail with error 31 from the K-th such read on
 //   ctlerror=E         vendor requests fail with platform error E ...
 //   ctlafter=N         ... once N requests have gone through ...
 //   ctlcount=N         ... for N requests (default: for good)
@@ -39,15 +41,16 @@ struct VirtualCameraOptions {
     bool busGiven = false;
 
     // Fault switches. Counts are 1-based; 0 switches the fault off.
-    uint32_t failRead = 0;         // this pipe read fails with error 31
-    uint32_t hangRead = 0;         // this pipe read never completes
-    uint32_t controlError = 0;     // vendor requests fail with this platform error
-    uint32_t controlAfter = 0;     // ... after this many succeeded
-    uint32_t controlCount = 0;     // ... for this many requests (0: for good)
-    uint32_t hangVendor = 0;       // this vendor request never completes
-    uint32_t hangVendorCount = 1;  // ... and so do the next ones, this many in all
-    uint32_t vanishAt = 0;         // at this vendor request the camera is unplugged
-    uint32_t vanishIndex = 0;      // ... and comes back under this index
+    uint32_t failRead = 0;          // this pipe read fails with error 31
+    uint32_t hangRead = 0;          // this pipe read never completes
+    uint32_t failFullReadFrom = 0;  // full-resolution reads fail from this one on
+    uint32_t controlError = 0;      // vendor requests fail with this platform error
+    uint32_t controlAfter = 0;      // ... after this many succeeded
+    uint32_t controlCount = 0;      // ... for this many requests (0: for good)
+    uint32_t hangVendor = 0;        // this vendor request never completes
+    uint32_t hangVendorCount = 1;   // ... and so do the next ones, this many in all
+    uint32_t vanishAt = 0;          // at this vendor request the camera is unplugged
+    uint32_t vanishIndex = 0;       // ... and comes back under this index
     bool vanishIndexGiven = false;
     uint32_t absentMs = 0;       // ... after this long
     uint32_t pipeInfoError = 0;  // the pipe-information query fails with this error

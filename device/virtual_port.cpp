@@ -14,6 +14,8 @@ namespace {
 constexpr char kPathPrefix[] = "\\\\.\\";
 constexpr char kBaseName[] = "ZVP4170KRA";
 constexpr uint32_t kErrorInsufficientBuffer = 122;
+// A full-resolution frame travels in two transfers of this size.
+constexpr uint32_t kFullFrameHalfBytes = 1310720;
 
 std::string DeviceName(uint32_t index) {
     return std::string(kBaseName) + "-" + std::to_string(index);
@@ -248,7 +250,10 @@ uint32_t VirtualPort::Read(const void* input, uint32_t inputSize, void* output, 
         camera_.RestartFrame();
         return Hang();
     }
-    if (number == options_.failRead) {
+    const bool fullHalf = outputSize == kFullFrameHalfBytes;
+    const uint32_t fullNumber = fullHalf ? ++fullReads_ : 0;
+    if (number == options_.failRead ||
+        (fullHalf && options_.failFullReadFrom != 0 && fullNumber >= options_.failFullReadFrom)) {
         camera_.RestartFrame();
         return kErrorGenFailure;
     }

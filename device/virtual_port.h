@@ -87,6 +87,7 @@ private:
     std::atomic<uint32_t> openAttempts_{0};
     std::atomic<uint32_t> vendorRequests_{0};
     std::atomic<uint32_t> reads_{0};
+    std::atomic<uint32_t> fullReads_{0};  // reads of half a full-resolution frame
     std::atomic<uint32_t> pipeInfoQueries_{0};
     // When the bus has carried the last transfer, and how late the port's
     // sleep woke after it (reads never overlap).

@@ -166,8 +166,15 @@ void FakeLiveServices::ToggleRecording() {
     app_.recordingOn = 0;
 }
 
-void FakeLiveServices::CaptureFullStill() {
+bool FakeLiveServices::CaptureFullStill() {
     ++fullCaptures;
+    if (captureFails) {
+        app_.streamError = kStreamReadFailedUsb2;
+        DisableAllControls();
+        ReportStreamError();
+        return false;
+    }
+    return true;
 }
 
 void FakeLiveServices::ShowLiveState(bool live) {

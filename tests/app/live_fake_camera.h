@@ -39,6 +39,7 @@ public:
     std::set<LiveBuffer> failBuffers;     // these buffers cannot be allocated
     DWORD readPauseMs = 2;                // pacing of each read
     std::function<void()> duringDisable;  // what disabling the controls also does
+    bool captureFails = false;            // the full-resolution capture fails (reported)
 
     void ReleaseHang() { SetEvent(hangRelease_); }
 
@@ -90,7 +91,7 @@ public:
                   bool overlay) override;
     void ShowMessage(const zvp::ui::CodedMessage& message) override;
     void ToggleRecording() override;
-    void CaptureFullStill() override;
+    bool CaptureFullStill() override;
     void ShowLiveState(bool live) override;
     void ScreenSaverOff() override {}
 

@@ -535,6 +535,52 @@ TEST(LiveControl, AlwaysFullCapturesTheStillAtUsb2Only) {
     }
 }
 
+// A full-resolution capture that fails is a failed stop: no still is shown,
+// the panels are not told of one (that would give back the controls the
+// report disabled), and live does not start again, so the error stays.
+TEST(LiveControl, AFailedFullCaptureIsAFailedStopAndLiveStaysStopped) {
+    Pipeline p(true, kViewHalf);
+    p.app->alwaysFull = 1;
+    p.fake->captureFails = true;
+    ASSERT_TRUE(p.Toggle());
+    ASSERT_TRUE(p.fake->WaitForDraws(2));
+    EXPECT_FALSE(p.Toggle());
+    EXPECT_EQ(p.fake->fullCaptures.load(), 1u);
+    EXPECT_EQ(p.app->stillShown, 0u);
+    EXPECT_EQ(p.fake->liveStates, std::vector<bool>{true});
+    const uint32_t reads = p.fake->reads;
+    EXPECT_FALSE(p.Toggle());
+    EXPECT_EQ(p.app->liveRunning, 0u);
+    EXPECT_EQ(p.fake->reads.load(), reads);
+    EXPECT_EQ(p.app->streamError, static_cast<uint32_t>(kStreamReadFailedUsb2));
+    EXPECT_EQ(p.fake->reportedStreamErrors, std::vector<uint32_t>{kStreamReadFailedUsb2});
+}
+
+// Once a fatal failure has been met or reported, nothing starts live again.
+TEST(LiveControl, NothingStartsAfterAFatalFailure) {
+    struct Case {
+        const char* what;
+        void (*fail)(ViewerApp&);
+    };
+    const Case cases[] = {
+        {"stream error", [](ViewerApp& app) { app.streamError = kStreamAllocFailed; }},
+        {"control error", [](ViewerApp& app) { app.controlError = kControlRequestFailed; }},
+        {"report shown", [](ViewerApp& app) { app.errorReportArmed = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pipeline p(true, kViewHalf);
+        c.fail(*p.app);
+        EXPECT_FALSE(p.Toggle());
+        EXPECT_EQ(p.app->liveRunning, 0u);
+        EXPECT_EQ(p.app->readerThread, nullptr);
+        EXPECT_EQ(p.fake->reads.load(), 0u);
+        EXPECT_TRUE(p.fake->liveStates.empty());
+        EXPECT_TRUE(p.fake->reportedStreamErrors.empty());
+        EXPECT_TRUE(p.fake->reportedControlErrors.empty());
+    }
+}
+
 TEST(LiveControl, RecordFrameFollowsThePicturesAndIsWithdrawnAtTheStop) {
     Pipeline p(true, kViewHalf);
     p.app->recordingOn = 1;

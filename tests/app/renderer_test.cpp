@@ -489,7 +489,7 @@ public:
         captions.push_back(std::wstring(message.caption));
     }
     void ToggleRecording() override {}
-    void CaptureFullStill() override {}
+    bool CaptureFullStill() override { return true; }
     void ShowLiveState(bool) override {}
     void ScreenSaverOff() override {}
 

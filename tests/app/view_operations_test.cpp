@@ -238,7 +238,7 @@ protected:
 TEST_F(FullCaptureTest, HalfViewKeepsTheFullStillAndDrawsItsReducedCopy) {
     app_.viewMode = kViewHalf;
     app_.dipMode = 0x80;
-    CaptureFullStill(app_, fake_);
+    EXPECT_TRUE(CaptureFullStill(app_, fake_));
     EXPECT_EQ(app_.streamError, 0u);
     EXPECT_EQ(fake_.resolutionCommands, 1u);
     EXPECT_EQ(fake_.reads, 2u);
@@ -258,7 +258,7 @@ TEST_F(FullCaptureTest, HalfViewKeepsTheFullStillAndDrawsItsReducedCopy) {
 
 TEST_F(FullCaptureTest, FullViewDrawsTheStillItself) {
     app_.viewMode = kViewScreen;
-    CaptureFullStill(app_, fake_);
+    EXPECT_TRUE(CaptureFullStill(app_, fake_));
     EXPECT_EQ(app_.previewBits, nullptr);
     const auto draws = fake_.Draws();
     ASSERT_EQ(draws.size(), 1u);
@@ -269,7 +269,7 @@ TEST_F(FullCaptureTest, FullViewDrawsTheStillItself) {
 TEST_F(FullCaptureTest, AFailedFirstHalfIsReadAgainAndTheCaptureGoesOn) {
     app_.viewMode = kViewQuarter;
     fake_.failReads = {1};
-    CaptureFullStill(app_, fake_);
+    EXPECT_TRUE(CaptureFullStill(app_, fake_));
     EXPECT_EQ(app_.streamError, 0u);
     EXPECT_EQ(fake_.reads, 3u);  // the first half twice, then the second
     EXPECT_EQ(app_.previewInfo.bmiHeader.biWidth, 320);
@@ -279,7 +279,7 @@ TEST_F(FullCaptureTest, AFailedFirstHalfIsReadAgainAndTheCaptureGoesOn) {
 TEST_F(FullCaptureTest, AFirstHalfWhoseRetryFailsStillGoesOn) {
     app_.viewMode = kViewFull;
     fake_.failReads = {1, 2};
-    CaptureFullStill(app_, fake_);
+    EXPECT_TRUE(CaptureFullStill(app_, fake_));
     EXPECT_EQ(app_.streamError, 0u);
     EXPECT_EQ(fake_.DrawCount(), 1u);
 }
@@ -287,7 +287,7 @@ TEST_F(FullCaptureTest, AFirstHalfWhoseRetryFailsStillGoesOn) {
 TEST_F(FullCaptureTest, AFailedSecondHalfEndsWithTheReadError) {
     app_.viewMode = kViewHalf;
     fake_.failReads = {2, 4};  // the second half, and again in its recovery
-    CaptureFullStill(app_, fake_);
+    EXPECT_FALSE(CaptureFullStill(app_, fake_));
     EXPECT_EQ(app_.streamError, static_cast<uint32_t>(kStreamReadFailedUsb2));
     EXPECT_EQ(fake_.reportedStreamErrors, std::vector<uint32_t>{kStreamReadFailedUsb2});
     EXPECT_EQ(fake_.disables, 1u);
@@ -296,7 +296,7 @@ TEST_F(FullCaptureTest, AFailedSecondHalfEndsWithTheReadError) {
 
 TEST_F(FullCaptureTest, AFailedResolutionCommandIsAControlError) {
     fake_.failResolution = true;
-    CaptureFullStill(app_, fake_);
+    EXPECT_FALSE(CaptureFullStill(app_, fake_));
     EXPECT_EQ(app_.controlError, static_cast<uint32_t>(kControlRequestFailed));
     EXPECT_EQ(fake_.reportedControlErrors.size(), 1u);
     EXPECT_EQ(fake_.reads, 0u);
@@ -304,7 +304,8 @@ TEST_F(FullCaptureTest, AFailedResolutionCommandIsAControlError) {
 
 TEST_F(FullCaptureTest, AStreamThatCannotOpenReadsNothing) {
     fake_.failOpens = {1};
-    CaptureFullStill(app_, fake_);
+    EXPECT_FALSE(CaptureFullStill(app_, fake_));
+    EXPECT_EQ(app_.errorReportArmed, 0u) << "its own report silences any later one";
     EXPECT_EQ(fake_.disables, 1u);
     EXPECT_EQ(fake_.reads, 0u);
     EXPECT_EQ(fake_.resolutionCommands, 0u);
@@ -314,7 +315,7 @@ TEST_F(FullCaptureTest, AFailedFilterPassIsReported) {
     app_.viewMode = kViewFull;
     app_.dipMode = 1;
     fake_.filterResult = 0;
-    CaptureFullStill(app_, fake_);
+    EXPECT_FALSE(CaptureFullStill(app_, fake_));
     EXPECT_EQ(app_.streamError, static_cast<uint32_t>(kStreamFilterFailed));
     EXPECT_EQ(fake_.DrawCount(), 0u);
 }

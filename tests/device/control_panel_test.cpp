@@ -406,6 +406,23 @@ TEST_F(ControlPanelTest, SaveAndPrintStartTheirWorkerAndGetTheButtonsBack) {
     }
 }
 
+// A worker that ends after a fatal failure gives nothing back: the report
+// disabled every control and the program is closing.
+TEST_F(ControlPanelTest, AWorkerEndingAfterAFatalFailureGivesNoButtonsBack) {
+    Click(window, IDC_CP_CAPTURE);
+    Click(window, IDC_CP_FILE_SAVE);
+    app->controlError = kControlRequestFailed;
+    DisableAllControls(*app);
+    PostCaptureButtonsBack(*app);
+    Pump();
+    for (int off : {IDC_CP_CAPTURE, IDC_CP_FILE_SAVE, IDC_CP_PRINT}) {
+        EXPECT_FALSE(Enabled(window, off)) << off;
+    }
+    for (int off : {IDC_MINI_CAPTURE, IDC_MINI_SAVE, IDC_MINI_PRINT}) {
+        EXPECT_FALSE(Enabled(app->miniPanelWindow, off)) << off;
+    }
+}
+
 TEST_F(ControlPanelTest, LiveStillSwitch) {
     app->status2 = 0x62800000u;
     app->stillShown = 1;

@@ -27,12 +27,13 @@ TEST(VirtualCameraOptions, DefaultsAndNamedOptions) {
     EXPECT_EQ(options.busMBps, 0u);
 
     ASSERT_TRUE(ParseVirtualCameraOptions(
-        "failread=3,hangread=5,ctlerror=31,ctlafter=2,ctlcount=5,hangvendor=4,"
+        "failread=3,hangread=5,failfullread=2,ctlerror=31,ctlafter=2,ctlcount=5,hangvendor=4,"
         "hangvendorcount=3,vanish=6,reindex=2,absent=100,pipeinfoerror=1167,hangpipeinfo=2,"
         "watchdog=200",
         &options, &error));
     EXPECT_EQ(options.failRead, 3u);
     EXPECT_EQ(options.hangRead, 5u);
+    EXPECT_EQ(options.failFullReadFrom, 2u);
     EXPECT_EQ(options.controlError, 31u);
     EXPECT_EQ(options.controlAfter, 2u);
     EXPECT_EQ(options.controlCount, 5u);

@@ -202,6 +202,21 @@ TEST(VirtualPort, FailingAndHangingReads) {
     EXPECT_EQ(f.port.hungRequests(), 0u);
 }
 
+// Only the transfers of a full-resolution frame fail, from the chosen one on;
+// the smaller live frames go on being read.
+TEST(VirtualPort, FailingFullResolutionReads) {
+    PortFixture f("failfullread=2,bus=0");
+    PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+    std::vector<uint8_t> half(655360);
+    std::vector<uint8_t> fullHalf(1310720);
+    uint32_t returned = 0;
+    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), kIoSucceeded);
+    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), kIoSucceeded);
+    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), kErrorGenFailure);
+    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), kIoSucceeded);
+    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), kErrorGenFailure);
+}
+
 TEST(VirtualPort, UnplugAndReplugUnderAnotherIndex) {
     PortFixture f("index=0,vanish=2,reindex=5,absent=100,bus=0");
     PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
