@@ -16,6 +16,7 @@
 #include "device/control_panel.h"
 #include "device/mini_panel.h"
 #include "device/splash_window.h"
+#include "device/still_workers.h"
 #include "imaging/dip_dialog.h"
 #include "recording/recording_dialog.h"
 #include "settings/options_dialog.h"
@@ -48,6 +49,10 @@ constexpr wchar_t kFullSpeedTitle[] = L"ZVP View Panel - USB1.1 Full Speed Mode"
 
 constexpr DWORD kReadyPollPauseMs = 100;
 constexpr DWORD kSplashLingerMs = 100;
+// How long the end of the program waits for a Save As or print worker that
+// still reads the still: a save dialog the user is answering, or a print
+// job still being spooled.
+constexpr DWORD kStillWorkersEndWaitMs = 60000;
 
 constexpr zvp::ui::ControlPlacement kHalfLayout[] = {
     {IDC_MAIN_SKIN, {0, 0, 728, 650}},     {IDC_MAIN_QUAR, {80, 589, 60, 44}},
@@ -246,7 +251,11 @@ void MainWindow::ShutDown() {
     if (app_.streamError == 0 && app_.controlError == 0 && app_.cameraReady == 1) {
         SendCommand(app_, kEndOfUse);
     }
-    FreeLockedBuffer(app_.stillBits);
+    if (AwaitStillWorkers(app_, kStillWorkersEndWaitMs)) {
+        FreeLockedBuffer(app_.stillBits);
+    }
+    // Otherwise a worker that outlived the wait still reads the still: it is
+    // left to the end of the process rather than freed under it.
     app_.stillBits = nullptr;
     app_.stillMemory = nullptr;
     FreeLockedBuffer(app_.previewBits);

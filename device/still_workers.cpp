@@ -1,5 +1,6 @@
 #include "device/still_workers.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "device/panel_services.h"
@@ -47,6 +48,25 @@ bool Start(ViewerApp& app, Flag& busy, LPTHREAD_START_ROUTINE worker, void* para
 }
 
 }  // namespace
+
+bool AwaitStillWorkers(const ViewerApp& app, DWORD timeoutMs) {
+    // The busy flags are plain flags, polled in short slices.
+    constexpr DWORD kPollMs = 10;
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    while (app.saveBusy || app.printBusy) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= deadline) {
+            return false;
+        }
+        const DWORD slice = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, kPollMs));
+        if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, slice, QS_SENDMESSAGE) ==
+            WAIT_OBJECT_0) {
+            MSG message;
+            ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+    }
+    return true;
+}
 
 void StartSaveWorker(ViewerApp& app) {
     Start(app, app.saveBusy, SaveWorker, &app);

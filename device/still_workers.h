@@ -17,3 +17,9 @@ void StartSaveWorker(ViewerApp& app);
 void StartPrintWorker(ViewerApp& app, zvp::PagePrinter& printer);
 // The same with the program's process-wide page printer.
 void StartPrintWorker(ViewerApp& app);
+
+// Waits at most `timeoutMs` for the Save As and print workers to finish with
+// the still; true when neither is busy any more. Meanwhile the messages that
+// other threads send to this thread's windows are served: the workers'
+// dialogs are owned by the main window and tell it when they open and close.
+bool AwaitStillWorkers(const ViewerApp& app, DWORD timeoutMs);

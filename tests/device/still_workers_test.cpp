@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "device/control_panel.h"
 #include "device/mini_panel.h"
@@ -71,6 +72,34 @@ TEST(StillWorkers, SaveAsWritesTheStillAndGivesTheButtonsBack) {
     fs::remove(file);
     ::DestroyWindow(control.window());
     ::DestroyWindow(mini.window());
+}
+
+// The end of the program waits for a busy worker, and serves what the
+// worker's dialogs send the main window meanwhile; a wait that only slept
+// would leave such a worker blocked and run out of time.
+TEST(StillWorkers, TheEndWaitsForABusyWorkerAndServesWhatItSends) {
+    for (Flag ViewerApp::*busy : {&ViewerApp::saveBusy, &ViewerApp::printBusy}) {
+        ViewerApp app;
+        app.*busy = 1;
+        const HWND owner = ::CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                           Module(), nullptr);
+        ASSERT_NE(owner, nullptr);
+        std::thread worker([&] {
+            ::SendMessageW(owner, WM_ENABLE, TRUE, 0);
+            app.*busy = 0;
+        });
+        EXPECT_TRUE(AwaitStillWorkers(app, 20000));
+        worker.join();
+        ::DestroyWindow(owner);
+    }
+}
+
+TEST(StillWorkers, TheEndGivesUpOnAWorkerThatOutlivesTheWait) {
+    ViewerApp app;
+    app.printBusy = 1;
+    EXPECT_FALSE(AwaitStillWorkers(app, 50));
+    app.printBusy = 0;
+    EXPECT_TRUE(AwaitStillWorkers(app, 0));
 }
 
 }  // namespace

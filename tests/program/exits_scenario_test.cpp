@@ -1,0 +1,107 @@
+// How the running viewer ends when something is still under way: a
+// full-resolution capture that fails during a Quick Save, and "Exit" while a
+// Save As dialog is still open on the still.
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/harness/bitmap_file.h"
+#include "tests/program/viewer_scenario.h"
+
+namespace zvp::harness {
+namespace {
+
+const std::wstring kUsbProblem =
+    L"USB통신에 문제가 발생하여 프로그램을 종료합니다.\nUSB케이블이 빠졌거나 세트 전원이 "
+    L"꺼져있는지 확인해보세요!  ";
+
+// The picture of the Half view in the main window's client area.
+constexpr RECT kHalfPicture{44, 46, 44 + 640, 46 + 512};
+
+// Hiding windows without a window manager costs Wine a few seconds each.
+constexpr Duration kEndTimeout{30000};
+
+class ExitsScenario : public ViewerScenario {
+protected:
+    void StartLive(const wchar_t* camera) {
+        StartViewer({.virtualCamera = camera});
+        WaitForMainWindow();
+        panel_ = WaitForControlPanel();
+        ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
+        ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true, kStartTimeout));
+        ASSERT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
+    }
+    RECT PictureOnScreen() const { return ScreenRectOfClientArea(main_, kHalfPicture); }
+
+    HWND panel_ = nullptr;
+};
+
+// With "AlwaysFull" a Quick Save reads the picture afresh at full resolution.
+// When that read fails the Quick Save has nothing to save: the failure is the
+// one message, the controls it disabled stay so, and the program ends without
+// saving the older live picture or starting live again.
+TEST_F(ExitsScenario, AFailedFullResolutionQuickSaveSavesNothingAndEndsWithOneMessage) {
+    ScratchDirectory folder;
+    ASSERT_TRUE(WriteRegistryString(kSettingsKey, L"QuickCap", folder.Path().wstring()));
+    ASSERT_TRUE(WriteRegistryDword(kSettingsKey, L"AlwaysFull", 1));
+    // Live reads half-size frames; only the capture's full-size reads fail.
+    StartLive(L"usb2,failfullread=1");
+
+    ASSERT_TRUE(Click(MainControl(IDC_MAIN_QUICK)));
+    const HWND box = WaitForMessageBox(viewer_.ProcessId(), L"Error (ABK00005)");
+    ASSERT_NE(box, nullptr) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_EQ(MessageBoxText(box), kUsbProblem);
+    EXPECT_FALSE(IsEnabled(MainControl(IDC_MAIN_QUICK)));
+    EXPECT_FALSE(IsEnabled(Control(panel_, IDC_CP_FILE_SAVE)));
+    Screenshot(L"failed-full-capture");
+    ASSERT_TRUE(AnswerMessageBox(box));
+
+    bool secondMessage = false;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            secondMessage = secondMessage || FindAnyMessageBox(viewer_.ProcessId()) != nullptr;
+            return !viewer_.IsRunning();
+        },
+        kEndTimeout))
+        << DescribeWindows(viewer_.ProcessId());
+    EXPECT_FALSE(secondMessage);
+    EXPECT_EQ(viewer_.ExitCode(), 0u);
+    EXPECT_TRUE(FilesIn(folder.Path(), L".jpg").empty()) << "the older picture was saved";
+}
+
+// "Exit" while the Save As dialog is open: the program waits for the save to
+// finish before it lets the still go, and the file is the picture shown.
+TEST_F(ExitsScenario, ExitWaitsForAnOpenSaveAsDialogAndSavesTheStill) {
+    ScratchDirectory scratch;
+    StartLive(L"usb2");
+    ASSERT_NO_FATAL_FAILURE(ShowAStill(panel_));
+    EXPECT_TRUE(
+        WaitFor([&] { return ScreenWatch(PictureOnScreen()).StaysUnchanged(Duration{1500}); }));
+    const std::optional<Picture> shown = CaptureScreenArea(PictureOnScreen());
+    ASSERT_TRUE(shown.has_value());
+
+    ASSERT_TRUE(Click(Control(panel_, IDC_CP_FILE_SAVE)));
+    const HWND dialog = WaitForDialog(viewer_.ProcessId(), kSaveDialogTitle);
+    ASSERT_NE(dialog, nullptr) << DescribeWindows(viewer_.ProcessId());
+    // The save dialog keeps the main window disabled: the exit comes as the
+    // end-program timer's would, as a command.
+    ASSERT_TRUE(PostCommand(main_, IDC_MAIN_EXIT));
+    EXPECT_FALSE(viewer_.WaitForExit(Duration{2000})) << "the program ended under the dialog";
+    Screenshot(L"exit-during-save-as");
+
+    const std::filesystem::path file = scratch.Path() / L"at-exit.bmp";
+    ASSERT_TRUE(AnswerSaveDialog(dialog, file.wstring()));
+    ASSERT_TRUE(viewer_.WaitForExit(kEndTimeout)) << DescribeWindows(viewer_.ProcessId());
+    EXPECT_EQ(viewer_.ExitCode(), 0u);
+    ASSERT_TRUE(WaitForFile(file));
+    const std::optional<Picture> saved = ReadBmpFile(file);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->width, 640);
+    EXPECT_EQ(saved->height, 512);
+    EXPECT_TRUE(saved->bgr == shown->bgr) << "the file is not the picture on screen";
+}
+
+}  // namespace
+}  // namespace zvp::harness
