@@ -24,6 +24,7 @@
 #include "recording/recording_settings.h"
 #include "recording/video_format.h"
 #include "tests/recording/avi_checker.h"
+#include "tests/recording/avifile_frames.h"
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/test_picture.h"
 #include "ui/message_box.h"
@@ -457,6 +458,10 @@ TEST_F(AviEncoderTest, AFullDiskEndsTheRecordingWithItsMessageAndAPlayableFile) 
     EXPECT_GE(check.indexedFrames, 1u);
     EXPECT_EQ(check.trailingBytes, 0u);
     EXPECT_LE(fs::file_size(file), 4'000'000u);
+    const zvp::recording::testing::AviFileReading reading =
+        zvp::recording::testing::ReadWithAviFile(file);
+    EXPECT_EQ(reading.hresult, 0);
+    EXPECT_EQ(reading.frames, long(check.indexedFrames));
 }
 
 TEST_F(AviEncoderTest, AFileThatCannotBeCreatedIsReportedAtOnce) {
@@ -742,6 +747,7 @@ TEST(RecorderControl, ARecorderStuckPastTheLimitIsEnded) {
     // The ended recorder's file is closed, whole: it can be deleted.
     const zvp::recording::testing::AviCheck check = zvp::recording::testing::CheckAviFile(file);
     EXPECT_TRUE(check.Whole()) << check.fault;
+    EXPECT_EQ(zvp::recording::testing::ReadWithAviFile(file).hresult, 0);
     std::error_code error;
     EXPECT_TRUE(fs::remove(file, error)) << error.message();
 }

@@ -24,6 +24,8 @@
 #include "recording/recording_settings.h"
 #include "recording/sample_source.h"
 #include "recording/video_format.h"
+#include "tests/recording/avi_checker.h"
+#include "tests/recording/avifile_frames.h"
 #include "tests/recording/test_picture.h"
 
 namespace {
@@ -119,6 +121,21 @@ bool WriteLargeFile(const fs::path& file, int frames) {
     return !MediaFailed(source->DeliverEndOfStream(60'000)) && !MediaFailed(convert.StopConvert());
 }
 
+// The file is whole by our checker and Windows' own AVI reader gives it the
+// frames it was handed; says why not otherwise.
+bool ReadsWhole(const fs::path& file, long long frames) {
+    const zvp::recording::testing::AviCheck check = zvp::recording::testing::CheckAviFile(file);
+    const zvp::recording::testing::AviFileReading reading =
+        zvp::recording::testing::ReadWithAviFile(file);
+    std::printf("%s: checker %s, %zu frames indexed in %zu RIFFs; AVIFile 0x%08lX, %ld frames\n",
+                file.filename().string().c_str(), check.Whole() ? "whole" : check.fault.c_str(),
+                check.indexedFrames, check.riffs, static_cast<unsigned long>(reading.hresult),
+                reading.frames);
+    return check.Whole() && check.trailingBytes == 0 &&
+           check.indexedFrames == static_cast<std::size_t>(frames) && reading.hresult == 0 &&
+           reading.frames == frames;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,14 +155,14 @@ int main(int argc, char** argv) {
         const fs::path file = folder / clip.file;
         const long long frames = RecordClip(file, clip);
         std::printf("%s: %lld frames at %d per second\n", clip.file, frames, clip.frameRate);
-        if (frames <= 0 || !fs::exists(file)) {
+        if (frames <= 0 || !fs::exists(file) || !ReadsWhole(file, frames)) {
             ++failures;
             continue;
         }
         std::ofstream(fs::path(file).replace_extension(".frames")) << frames << '\n';
     }
     const fs::path large = folder / "large.avi";
-    if (WriteLargeFile(large, kLargeFileFrames)) {
+    if (WriteLargeFile(large, kLargeFileFrames) && ReadsWhole(large, kLargeFileFrames)) {
         std::printf("large.avi: %d frames, %llu bytes\n", kLargeFileFrames,
                     static_cast<unsigned long long>(fs::file_size(large)));
         std::ofstream(fs::path(large).replace_extension(".frames")) << kLargeFileFrames << '\n';
