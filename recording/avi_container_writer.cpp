@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace zvp::recording {
@@ -24,6 +26,8 @@ constexpr std::uint32_t kDmlhBytes = 248;
 constexpr std::uint32_t kSuperIndexBytes =
     24 + 16 * static_cast<std::uint32_t>(AviContainerWriter::kSuperIndexEntries);
 constexpr std::uint64_t kExtendedHeaderBytes = 24;  // RIFF AVIX + LIST movi
+constexpr std::size_t kIdx1EntryBytes = 16;
+constexpr std::size_t kStandardEntryBytes = 8;
 
 // Little-endian bytes with chunks whose sizes are filled in when they end.
 class Bytes {
@@ -186,46 +190,77 @@ std::vector<std::uint8_t> AviContainerWriter::HeaderBlock(const HeaderFields& fi
     return block;
 }
 
-std::vector<std::uint8_t> AviContainerWriter::Idx1(std::size_t frames) const {
+std::vector<std::uint8_t> AviContainerWriter::IndexHeader(std::uint32_t id,
+                                                          std::size_t entryBytes) const {
     Bytes b;
-    const std::size_t idx1 = b.BeginChunk(FourCC("idx1"));
-    for (std::size_t n = 0; n < frames; ++n) {
-        const Frame& frame = frames_[n];
+    b.U32(id);
+    b.U32(std::uint32_t(entryBytes));
+    return b.Take();
+}
+
+void AviContainerWriter::IndexFrame(const Frame& frame) {
+    // Kept as they will be written, so that a checkpoint only writes them.
+    Bytes b;
+    if (!openDml_) {
         b.U32(chunkId_);
         b.U32(frame.key ? kIdx1KeyFrame : 0);
         b.U32(std::uint32_t(frame.offset - kFirstMoviTag));
         b.U32(frame.size);
+        const std::vector<std::uint8_t> entry = b.Take();
+        idx1Entries_.insert(idx1Entries_.end(), entry.begin(), entry.end());
+    } else {
+        b.U32(std::uint32_t(frame.offset + 8 - MoviTag(riffs_.back())));
+        b.U32(frame.size | (frame.key ? 0 : kStandardIndexNotKey));
+        const std::vector<std::uint8_t> entry = b.Take();
+        riffEntries_.insert(riffEntries_.end(), entry.begin(), entry.end());
     }
-    b.EndChunk(idx1);
-    return b.Take();
+}
+
+void AviContainerWriter::UnindexNewestFrame() {
+    if (!openDml_) {
+        idx1Entries_.resize(idx1Entries_.size() - kIdx1EntryBytes);
+    } else {
+        riffEntries_.resize(riffEntries_.size() - kStandardEntryBytes);
+    }
 }
 
 std::vector<std::uint8_t> AviContainerWriter::StandardIndex(const Riff& riff,
                                                             std::size_t frames) const {
     const std::uint64_t base = MoviTag(riff);
+    const std::size_t count = frames - riff.firstFrame;
     Bytes b;
-    const std::size_t ix = b.BeginChunk(FourCC("ix00"));
+    b.U32(FourCC("ix00"));
+    b.U32(std::uint32_t(24 + kStandardEntryBytes * count));
     b.U16(2);
     b.U8(0);
     b.U8(1);  // an index of chunks
-    b.U32(std::uint32_t(frames - riff.firstFrame));
+    b.U32(std::uint32_t(count));
     b.U32(chunkId_);
     b.U64(base);
     b.U32(0);
-    for (std::size_t n = riff.firstFrame; n < frames; ++n) {
-        const Frame& frame = frames_[n];
-        b.U32(std::uint32_t(frame.offset + 8 - base));
-        b.U32(frame.size | (frame.key ? 0 : kStandardIndexNotKey));
+    if (riff.start == 0) {
+        // The first RIFF's, made once when it closes.
+        for (std::size_t n = riff.firstFrame; n < frames; ++n) {
+            const Frame& frame = frames_[n];
+            b.U32(std::uint32_t(frame.offset + 8 - base));
+            b.U32(frame.size | (frame.key ? 0 : kStandardIndexNotKey));
+        }
+        return b.Take();
     }
-    b.EndChunk(ix);
-    return b.Take();
+    std::vector<std::uint8_t> index = b.Take();
+    index.insert(index.end(), riffEntries_.begin(), riffEntries_.end());
+    return index;
 }
 
-bool AviContainerWriter::Append(const std::vector<std::uint8_t>& bytes) {
-    if (!sink_.WriteAt(end_, bytes.data(), bytes.size())) {
-        return false;
+bool AviContainerWriter::AppendAll(std::initializer_list<std::span<const std::uint8_t>> pieces) {
+    std::uint64_t at = end_;
+    for (const std::span<const std::uint8_t> piece : pieces) {
+        if (!sink_.WriteAt(at, piece.data(), piece.size())) {
+            return false;
+        }
+        at += piece.size();
     }
-    end_ += bytes.size();
+    end_ = at;
     return true;
 }
 
@@ -242,9 +277,9 @@ bool AviContainerWriter::Start() {
         failed_ = true;
         return false;
     }
-    const std::vector<std::uint8_t> idx1 = Idx1(0);
+    const std::vector<std::uint8_t> idx1 = IndexHeader(FourCC("idx1"), 0);
     file.insert(file.end(), idx1.begin(), idx1.end());
-    if (!Append(file)) {
+    if (!AppendAll({file})) {
         failed_ = true;
         return false;
     }
@@ -258,20 +293,19 @@ bool AviContainerWriter::CommitFirstRiff(std::size_t frames, bool closeRiff) {
     std::vector<Riff> riffs = riffs_;
     Riff& first = riffs.front();
     first.frameCount = frames;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> prefix;
     if (closeRiff) {
-        bytes = StandardIndex(first, frames);
+        prefix = StandardIndex(first, frames);
         first.index = end_;
-        first.indexBytes = std::uint32_t(bytes.size());
+        first.indexBytes = std::uint32_t(prefix.size());
     }
-    const std::uint64_t moviEnd = end_ + bytes.size();
-    const std::vector<std::uint8_t> idx1 = Idx1(frames);
-    bytes.insert(bytes.end(), idx1.begin(), idx1.end());
-    const std::uint64_t start = end_;
-    if (!Append(bytes)) {
+    const std::uint64_t moviEnd = end_ + prefix.size();
+    const std::vector<std::uint8_t> idx1 = IndexHeader(FourCC("idx1"), idx1Entries_.size());
+    prefix.insert(prefix.end(), idx1.begin(), idx1.end());
+    if (!AppendAll({prefix, idx1Entries_})) {
         return false;
     }
-    const HeaderFields fields{riffs, closeRiff, start + bytes.size(), moviEnd, frames};
+    const HeaderFields fields{riffs, closeRiff, end_, moviEnd, frames};
     const std::vector<std::uint8_t> header = HeaderBlock(fields);
     if (!sink_.WriteAt(0, header.data(), header.size())) {
         return false;
@@ -297,7 +331,7 @@ bool AviContainerWriter::CommitExtendedRiff(std::size_t frames) {
     const std::vector<std::uint8_t> index = StandardIndex(riff, frames);
     riff.index = end_;
     riff.indexBytes = std::uint32_t(index.size());
-    if (!Append(index)) {
+    if (!AppendAll({index})) {
         return false;
     }
     Bytes b;
@@ -346,10 +380,11 @@ bool AviContainerWriter::StartExtendedRiff() {
     }
     const std::vector<std::uint8_t> placeholder(kExtendedHeaderBytes, 0);
     const std::uint64_t start = end_;
-    if (!Append(placeholder)) {
+    if (!AppendAll({placeholder})) {
         return false;
     }
     riffs_.push_back(Riff{start, frames_.size()});
+    riffEntries_.clear();
     return true;
 }
 
@@ -364,6 +399,7 @@ void AviContainerWriter::EndAfterFailure() {
         // No room for the index over every frame: give up the newest frame.
         end_ = frames_.back().offset;
         frames_.pop_back();
+        UnindexNewestFrame();
         if (riffs_.back().start != 0 && frames_.size() == riffs_.back().firstFrame &&
             riffs_.back().index == 0) {
             end_ = riffs_.back().start;
@@ -409,6 +445,7 @@ bool AviContainerWriter::AddFrame(const std::uint8_t* data, std::uint32_t size, 
         return false;
     }
     frames_.push_back(Frame{end_, size, keyFrame});
+    IndexFrame(frames_.back());
     end_ += chunkBytes;
     largestFrame_ = std::max(largestFrame_, size);
     if (++framesSinceCheckpoint_ >= stream_.frameRate) {

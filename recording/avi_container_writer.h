@@ -28,6 +28,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "recording/avi_sink.h"
@@ -100,10 +102,14 @@ private:
     bool CommitFirstRiff(std::size_t frames, bool closeRiff);
     bool CommitExtendedRiff(std::size_t frames);
     std::vector<std::uint8_t> HeaderBlock(const HeaderFields& fields) const;
-    std::vector<std::uint8_t> Idx1(std::size_t frames) const;
+    std::vector<std::uint8_t> IndexHeader(std::uint32_t id, std::size_t entryBytes) const;
     std::vector<std::uint8_t> StandardIndex(const Riff& riff, std::size_t frames) const;
+    // Keeps the index entry of a frame just written, or forgets the newest.
+    void IndexFrame(const Frame& frame);
+    void UnindexNewestFrame();
     bool StartExtendedRiff();
-    bool Append(const std::vector<std::uint8_t>& bytes);
+    // Writes the pieces one after the other at the end.
+    bool AppendAll(std::initializer_list<std::span<const std::uint8_t>> pieces);
     // Closes the file after a failed write with as many frames as fit.
     void EndAfterFailure();
 
@@ -121,7 +127,9 @@ private:
     std::uint64_t idx1At_ = 0;
     std::uint64_t firstMoviEnd_ = 0;
     std::uint64_t firstRiffEnd_ = 0;
-    std::vector<std::uint8_t> chunk_;  // the frame being written, with its chunk header
+    std::vector<std::uint8_t> chunk_;        // the frame being written, with its chunk header
+    std::vector<std::uint8_t> idx1Entries_;  // of the first RIFF's frames
+    std::vector<std::uint8_t> riffEntries_;  // ix00 entries of the current AVIX RIFF
     std::uint32_t largestFrame_ = 0;
     bool openDml_ = false;  // the first RIFF is closed; frames go into AVIX RIFFs
     bool started_ = false;
