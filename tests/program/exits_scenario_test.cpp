@@ -3,6 +3,8 @@
 // Save As dialog is still open on the still.
 #include <windows.h>
 
+#include <dlgs.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -91,8 +93,11 @@ TEST_F(ExitsScenario, ExitWaitsForAnOpenSaveAsDialogAndSavesTheStill) {
     EXPECT_FALSE(viewer_.WaitForExit(Duration{2000})) << "the program ended under the dialog";
     Screenshot(L"exit-during-save-as");
 
+    // The user can still answer the dialog from the keyboard meanwhile.
     const std::filesystem::path file = scratch.Path() / L"at-exit.bmp";
-    ASSERT_TRUE(AnswerSaveDialog(dialog, file.wstring()));
+    const int nameId = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
+    ASSERT_TRUE(SetControlText(dialog, nameId, file.wstring()));
+    ASSERT_TRUE(PressKeys(dialog, {VK_RETURN}));
     ASSERT_TRUE(viewer_.WaitForExit(kEndTimeout)) << DescribeWindows(viewer_.ProcessId());
     EXPECT_EQ(viewer_.ExitCode(), 0u);
     ASSERT_TRUE(WaitForFile(file));
