@@ -25,6 +25,7 @@
 #include "recording/video_format.h"
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avifile_frames.h"
+#include "tests/recording/decoded_frames.h"
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/test_picture.h"
 #include "ui/message_box.h"
@@ -407,6 +408,30 @@ TEST_F(AviEncoderTest, TheCaptionsHangulIsDrawnWithItsOwnGlyphs) {
             EXPECT_TRUE(glyph != earlier) << "drawn like an earlier syllable";
         }
         syllables.push_back(glyph);
+    }
+}
+
+// The picture handed to the recorder is what a player shows of the XVID
+// file, within the codec's loss.
+TEST_F(AviEncoderTest, XvidFramesDecodeToThePaintedPicture) {
+    const std::vector<std::uint8_t> picture = MakeTestPicture(4);
+    const fs::path file = directory / "painted.avi";
+    app.compressionCode = zvp::recording::kMpeg4HighQuality;
+    Start(file);
+    {
+        CriticalSectionLock lock(app.frameLock);
+        app.recordFrame = const_cast<std::uint8_t*>(picture.data());
+    }
+    WaitPumping(app.finishedEvent, 500);
+    RequestStop(app);
+    ASSERT_TRUE(WaitPumping(app.finishedEvent, 5000));
+    Finish();
+    ASSERT_GE(app.framesDelivered, 3u);
+    for (std::size_t n : {std::size_t{0}, std::size_t{app.framesDelivered - 1}}) {
+        const std::vector<std::uint8_t> decoded = zvp::recording::testing::DecodeFrame(file, n);
+        ASSERT_EQ(decoded.size(), picture.size()) << "frame " << n;
+        EXPECT_GE(zvp::recording::testing::PeakSignalToNoise(decoded, picture), 33) << n;
+        EXPECT_LT(zvp::recording::testing::PeakSignalToNoise(decoded, MakeTestPicture(9)), 33) << n;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "recording/video_format.h"
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avi_summary.h"
+#include "tests/recording/decoded_frames.h"
 #include "tests/recording/test_picture.h"
 
 namespace zvp::recording {
@@ -214,6 +215,33 @@ TEST_F(AviRecordingTest, UncompressedFramesDecodeToThePictureGiven) {
     }
 }
 #endif
+
+// What a player shows is the picture that was recorded, within each codec's
+// loss (a few levels of its quantiser on a sharp page).
+TEST_F(AviRecordingTest, EachFrameDecodesCloseToThePictureGiven) {
+    struct Case {
+        std::uint8_t code;
+        double minimumPsnr;
+    };
+    for (const Case& c :
+         {Case{kNoCompression, 1000}, Case{kMpeg4HighQuality, 33}, Case{kMpeg4LowQuality, 30}}) {
+        SCOPED_TRACE(int(c.code));
+        const fs::path file = directory / ("decoded" + std::to_string(c.code) + ".avi");
+        ASSERT_EQ(Record(file, c.code, 15, 20).stop, kMediaOk);
+        for (int n : {0, 7, 19}) {
+            const std::vector<std::uint8_t> decoded = testing::DecodeFrame(file, std::size_t(n));
+            ASSERT_EQ(decoded.size(), kRecordFrameBytes) << "frame " << n;
+            const double psnr = testing::PeakSignalToNoise(decoded, testing::MakeTestPicture(n));
+            EXPECT_GE(psnr, c.minimumPsnr) << "frame " << n;
+            // A neighbour frame (the moving block elsewhere) matches less well.
+            if (n > 0 && c.code != kNoCompression) {
+                EXPECT_LT(testing::PeakSignalToNoise(decoded, testing::MakeTestPicture(n - 1)),
+                          psnr)
+                    << "frame " << n;
+            }
+        }
+    }
+}
 
 TEST_F(AviRecordingTest, AFullDiskEndsTheRecordingAndLeavesAPlayableFile) {
     struct Case {
