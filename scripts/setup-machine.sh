@@ -16,6 +16,8 @@ packages=(
     libturbojpeg0-dev libjpeg62-turbo-dev ffmpeg
     # rendering the PostScript that the print tests send to a file port
     ghostscript
+    # the release's installer
+    nsis
 )
 
 # A package that is not installed at all prints no status line, so count the
