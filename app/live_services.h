@@ -55,6 +55,10 @@ public:
 
     // A coded message box owned by the main window (the screen test's).
     virtual void ShowMessage(const zvp::ui::CodedMessage& message) = 0;
+    // The same shown by the main window's own thread while the caller goes
+    // on: a warning must not hold up the painter that finds its reason.
+    // `message` must be a constant that outlives the windows.
+    virtual void PostWarning(const zvp::ui::CodedMessage& message) = 0;
 
     // Other parts of the program.
     virtual void ToggleRecording() = 0;

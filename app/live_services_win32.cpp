@@ -102,6 +102,10 @@ void ProgramLiveServices::ShowMessage(const zvp::ui::CodedMessage& message) {
     zvp::ui::ShowCodedMessage(app_.mainWindow, message);
 }
 
+void ProgramLiveServices::PostWarning(const zvp::ui::CodedMessage& message) {
+    zvp::ui::PostCodedMessage(app_.mainWindow, message);
+}
+
 void ProgramLiveServices::ToggleRecording() {
     if (auto hook = toggleRecordingHook.load()) {
         hook(app_);

@@ -46,6 +46,7 @@ public:
     void DrawUsb1(const BITMAPINFO& info, const BYTE* bits, int width, int height,
                   bool overlay) override;
     void ShowMessage(const zvp::ui::CodedMessage& message) override;
+    void PostWarning(const zvp::ui::CodedMessage& message) override;
     void ToggleRecording() override;
     bool CaptureFullStill() override;
     void ShowLiveState(bool live) override;

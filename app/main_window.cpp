@@ -11,6 +11,7 @@
 #include "app/still_operations.h"
 #include "app/view_change.h"
 #include "resources/resource_ids.h"
+#include "ui/message_box.h"
 #include "ui/skin_choice.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
@@ -219,6 +220,9 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
             OnLeftButtonDown(lParam);
             return FALSE;
+        case zvp::ui::kShowPostedMessage:
+            zvp::ui::ShowPostedMessage(window(), lParam);
+            return TRUE;
         case WM_DESTROY:
             ShutDown();
             return FALSE;

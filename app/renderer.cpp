@@ -118,8 +118,9 @@ bool PassScreenTest(ViewerApp& app, LiveServices& services, zvp::ScreenSize scre
             ArmEndProgramTimer(app.mainWindow);
             return false;
         case zvp::ScreenVerdict::CutOff:
-            // Shown on the painting thread, which waits until it is closed.
-            services.ShowMessage(kScreenCutOffMessage);
+            // The main window shows it: a painter waiting for the user would
+            // stall the pipeline, and a stop would find it hung.
+            services.PostWarning(kScreenCutOffMessage);
             return true;
         default:
             return true;

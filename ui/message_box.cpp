@@ -31,6 +31,15 @@ int ShowCodedMessage(HWND owner, const CodedMessage& message) {
                          MB_OK | static_cast<UINT>(message.icon));
 }
 
+bool PostCodedMessage(HWND owner, const CodedMessage& message) {
+    return ::PostMessageW(owner, kShowPostedMessage, 0, reinterpret_cast<LPARAM>(&message)) !=
+           FALSE;
+}
+
+void ShowPostedMessage(HWND owner, LPARAM lParam) {
+    ShowCodedMessage(owner, *reinterpret_cast<const CodedMessage*>(lParam));
+}
+
 ScopedMessageCapture::ScopedMessageCapture() {
     std::lock_guard lock(captureLock);
     capturing = true;

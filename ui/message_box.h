@@ -18,6 +18,16 @@ namespace zvp::ui {
 // MessageBox's result. May be called from any thread.
 int ShowCodedMessage(HWND owner, const CodedMessage& message);
 
+// Asks the thread of `owner` to show `message` owned by `owner`, and returns
+// at once: for threads that must not wait for the user (a painter of the
+// live pipeline). `message` must outlive the window, as the constants of the
+// windows do. False when the request could not be posted. The owner's window
+// procedure passes kShowPostedMessage to ShowPostedMessage.
+bool PostCodedMessage(HWND owner, const CodedMessage& message);
+inline constexpr UINT kShowPostedMessage = WM_APP + 0x50;
+// Shows the message of a kShowPostedMessage (its lParam) owned by `owner`.
+void ShowPostedMessage(HWND owner, LPARAM lParam);
+
 // What a capture recorded of one message.
 struct ShownMessage {
     HWND owner;

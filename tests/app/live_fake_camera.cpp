@@ -161,6 +161,8 @@ void FakeLiveServices::DrawUsb1(const BITMAPINFO& info, const BYTE* bits, int wi
 
 void FakeLiveServices::ShowMessage(const zvp::ui::CodedMessage&) {}
 
+void FakeLiveServices::PostWarning(const zvp::ui::CodedMessage&) {}
+
 void FakeLiveServices::ToggleRecording() {
     ++recordingToggles;
     app_.recordingOn = 0;

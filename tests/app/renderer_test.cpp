@@ -488,13 +488,17 @@ public:
     void ShowMessage(const zvp::ui::CodedMessage& message) override {
         captions.push_back(std::wstring(message.caption));
     }
+    void PostWarning(const zvp::ui::CodedMessage& message) override {
+        posted.push_back(std::wstring(message.caption));
+    }
     void ToggleRecording() override {}
     bool CaptureFullStill() override { return true; }
     void ShowLiveState(bool) override {}
     void ScreenSaverOff() override {}
 
     int disables = 0;
-    std::vector<std::wstring> captions;
+    std::vector<std::wstring> captions;  // shown on the calling thread
+    std::vector<std::wstring> posted;    // left to the main window's thread
 };
 
 TEST_F(RendererTest, TheScreenTestSpeaksOncePerChange) {
@@ -506,11 +510,12 @@ TEST_F(RendererTest, TheScreenTestSpeaksOncePerChange) {
     app.lastScreenHeight = height;
     EXPECT_TRUE(PassScreenTest(app, services));
     EXPECT_TRUE(services.captions.empty());
+    EXPECT_TRUE(services.posted.empty());
     // As if the screen had been larger at the last test.
     app.lastScreenWidth = width + 100;
     const bool large = width >= 1280 && height >= 1024;
     EXPECT_TRUE(PassScreenTest(app, services));
-    EXPECT_EQ(services.captions.size(), large ? 0u : 1u);
+    EXPECT_EQ(services.posted.size(), large ? 0u : 1u);
     EXPECT_EQ(app.lastScreenWidth, width);
     EXPECT_TRUE(PassScreenTest(app, services));
     EXPECT_EQ(services.disables, 0);
@@ -535,14 +540,15 @@ TEST_F(RendererTest, ATooSmallScreenSeenByAPainterEndsTheProgramThroughTheMainWi
     struct Case {
         zvp::ScreenSize screen;
         bool passes;
-        const wchar_t* caption;  // null: nothing shown
+        const wchar_t* caption;  // shown by the painter; null: nothing
+        const wchar_t* posted;   // left to the main window, the painter going on
         bool ends;
     };
     const Case cases[] = {
-        {{1023, 768}, false, L"ERROR (AWN00002)", true},
-        {{1280, 719}, false, L"ERROR (AWN00002)", true},
-        {{1024, 720}, true, L"WARNING (AWN00001)", false},
-        {{1280, 1024}, true, nullptr, false},
+        {{1023, 768}, false, L"ERROR (AWN00002)", nullptr, true},
+        {{1280, 719}, false, L"ERROR (AWN00002)", nullptr, true},
+        {{1024, 720}, true, nullptr, L"WARNING (AWN00001)", false},
+        {{1280, 1024}, true, nullptr, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen.width * 10000 + c.screen.height);
@@ -558,6 +564,8 @@ TEST_F(RendererTest, ATooSmallScreenSeenByAPainterEndsTheProgramThroughTheMainWi
         EXPECT_EQ(c.ends ? 1 : 0, services.disables);
         EXPECT_EQ(c.caption ? std::vector<std::wstring>{c.caption} : std::vector<std::wstring>{},
                   services.captions);
+        EXPECT_EQ(c.posted ? std::vector<std::wstring>{c.posted} : std::vector<std::wstring>{},
+                  services.posted);
         MSG message{};
         bool ended = false;
         const DWORD until = GetTickCount() + 500;

@@ -111,5 +111,48 @@ TEST(ScreenSize, TheScreenViewCoversA1024x768Screen) {
     EXPECT_EQ(viewer.ExitCode(), 0u);
 }
 
+// Resizes the desktop `name` (made by a program already running on it).
+bool ResizeDesktop(const wchar_t* name, int width, int height) {
+    ProgramUnderTest tool;
+    return tool.Start(WindowsPathFromBuildPath(ZVP_SCREEN_MODE_PATH),
+                      {.arguments = std::to_wstring(width) + L" " + std::to_wstring(height),
+                       .desktop = VirtualDesktop{name, 1280, 1024}}) &&
+           tool.WaitForExit() && tool.ExitCode() == 0u;
+}
+
+// A screen that shrinks below 1280 x 1024 while live runs is told by the
+// painters; the warning comes from the main window's own thread and the
+// pipeline runs on under it, so a press of "Cap" stops live as usual.
+TEST(ScreenSize, AScreenShrinkingDuringLiveWarnsWhileTheViewerGoesOn) {
+    const wchar_t kDesktop[] = L"zvpshrink";
+    ProgramUnderTest viewer;
+    ASSERT_TRUE(StartOnScreen(viewer, kDesktop, 1280, 1024));
+    HWND main = WaitForWindowOf(viewer.ProcessId(), {.controlId = IDC_MAIN_SKIN});
+    ASSERT_NE(main, nullptr);
+    HWND panel = WaitForWindowOf(viewer.ProcessId(), {.title = L"Control Panel"});
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(WaitForEnabled(Control(panel, IDC_CP_CAPTURE), true));
+
+    ASSERT_TRUE(ResizeDesktop(kDesktop, 1024, 768));
+    HWND box = WaitForMessageBox(viewer.ProcessId(), L"WARNING (AWN00001)");
+    ASSERT_NE(box, nullptr) << std::string(DescribeWindows(viewer.ProcessId()).begin(),
+                                           DescribeWindows(viewer.ProcessId()).end());
+    EXPECT_EQ(MessageBoxIconOf(box), MessageBoxIcon::Exclamation);
+    EXPECT_EQ(::GetWindowThreadProcessId(box, nullptr), ::GetWindowThreadProcessId(main, nullptr))
+        << "shown by a thread other than the main window's";
+
+    // With the warning still up, "Cap" stops live and holds the picture.
+    ASSERT_TRUE(Click(Control(panel, IDC_CP_CAPTURE)));
+    EXPECT_TRUE(WaitForEnabled(Control(panel, IDC_CP_FILE_SAVE), true));
+    EXPECT_EQ(FindWindowOf(viewer.ProcessId(), {.title = L"Error (ABK00005)"}), nullptr);
+    ASSERT_TRUE(AnswerMessageBox(box));
+
+    // The desktop is given its size back before it goes with the program.
+    EXPECT_TRUE(ResizeDesktop(kDesktop, 1280, 1024));
+    ASSERT_TRUE(PostCommand(main, IDC_MAIN_EXIT));
+    EXPECT_TRUE(viewer.WaitForExit());
+    EXPECT_EQ(viewer.ExitCode(), 0u);
+}
+
 }  // namespace
 }  // namespace zvp::harness
