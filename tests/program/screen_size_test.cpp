@@ -154,5 +154,31 @@ TEST(ScreenSize, AScreenShrinkingDuringLiveWarnsWhileTheViewerGoesOn) {
     EXPECT_EQ(viewer.ExitCode(), 0u);
 }
 
+// On a screen larger than the picture the Full view's captioned window is
+// centred and its client area holds exactly the 1280 x 1024 picture.
+TEST(ScreenSize, TheFullViewOnALargerScreenHoldsExactlyThePicture) {
+    ProgramUnderTest viewer;
+    ASSERT_TRUE(StartOnScreen(viewer, L"zvp1600x1200", 1600, 1200));
+    HWND main = WaitForWindowOf(viewer.ProcessId(), {.controlId = IDC_MAIN_SKIN});
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForEnabled(Control(main, IDC_MAIN_FULL), true));
+    ASSERT_TRUE(Click(Control(main, IDC_MAIN_FULL)));
+    ASSERT_TRUE(WaitForShown(Control(main, IDC_MAIN_EXIT), false));
+    RECT client{};
+    ASSERT_TRUE(WaitFor([&] {
+        ::GetClientRect(main, &client);
+        return client.right == 1280 && client.bottom == 1024;
+    })) << "client "
+        << client.right << " x " << client.bottom;
+    POINT corner{0, 0};
+    ::ClientToScreen(main, &corner);
+    EXPECT_EQ(ScreenRect(main).left, (1600 - 1280) / 2);
+    EXPECT_EQ(corner.x, (1600 - 1280) / 2 + 4) << "a four-pixel side frame";
+
+    ASSERT_TRUE(PostCommand(main, IDC_MAIN_EXIT));
+    EXPECT_TRUE(viewer.WaitForExit());
+    EXPECT_EQ(viewer.ExitCode(), 0u);
+}
+
 }  // namespace
 }  // namespace zvp::harness
