@@ -27,6 +27,14 @@ count_results() {
     failed=$((failed + bad))
 }
 
+# slowest LOG: the ten slowest tests of one ctest run, to keep the run's cost
+# in view.
+slowest() {
+    echo "== slowest tests"
+    sed -nE 's/^.*Test +#[0-9]+: ([^ ]+) \.*.* ([0-9.]+) sec$/\2 \1/p' "$1" |
+        sort -rn | head -n 10
+}
+
 echo "== native build"
 native=$builds/native
 if cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
@@ -59,11 +67,11 @@ if cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
     wineserver -p
     wine wineboot >/dev/null 2>&1
-    # A test that fails once under Wine gets one more run, so that a hiccup
-    # of Wine's does not fail the whole run; a test that fails twice does.
-    (cd "$windows" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2) 2>&1 |
+    # No second chances: a test that passes only on a retry has a race.
+    (cd "$windows" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 |
         tee "$windows/ctest.log"
     count_results "$windows/ctest.log"
+    slowest "$windows/ctest.log"
     WINEPREFIX=$desktops wineserver -k 2>/dev/null
     wineserver -k 2>/dev/null
     stop_virtual_display
