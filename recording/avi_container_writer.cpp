@@ -28,6 +28,8 @@ constexpr std::uint32_t kSuperIndexBytes =
 constexpr std::uint64_t kExtendedHeaderBytes = 24;  // RIFF AVIX + LIST movi
 constexpr std::size_t kIdx1EntryBytes = 16;
 constexpr std::size_t kStandardEntryBytes = 8;
+// Stream 0x7F: index readers skip entries of a stream the file does not have.
+constexpr std::uint32_t kPaddingEntryId = FourCC("7Fpd");
 
 // Little-endian bytes with chunks whose sizes are filled in when they end.
 class Bytes {
@@ -77,10 +79,11 @@ std::uint32_t PaddedChunkBytes(std::uint32_t size) {
 }  // namespace
 
 AviContainerWriter::AviContainerWriter(AviSink& sink, AviVideoStream stream,
-                                       std::uint64_t riffLimit)
+                                       std::uint64_t riffLimit, AviRoom room)
     : sink_(sink),
       stream_(std::move(stream)),
       riffLimit_(riffLimit),
+      room_(room),
       chunkId_(stream_.compression == 0 ? FourCC("00db") : FourCC("00dc")) {}
 
 std::uint64_t AviContainerWriter::MoviTag(const Riff& riff) const {
@@ -190,6 +193,18 @@ std::vector<std::uint8_t> AviContainerWriter::HeaderBlock(const HeaderFields& fi
     return block;
 }
 
+bool AviContainerWriter::WriteHeaderBlock(const HeaderFields& fields) {
+    const std::vector<std::uint8_t> header = HeaderBlock(fields);
+    // A header write that fails may have landed in part: until one lands
+    // whole the header block has to be written again, new frames or not.
+    headerUnsure_ = true;
+    if (!sink_.WriteAt(0, header.data(), header.size())) {
+        return false;
+    }
+    headerUnsure_ = false;
+    return true;
+}
+
 std::vector<std::uint8_t> AviContainerWriter::IndexHeader(std::uint32_t id,
                                                           std::size_t entryBytes) const {
     Bytes b;
@@ -264,63 +279,185 @@ bool AviContainerWriter::AppendAll(std::initializer_list<std::span<const std::ui
     return true;
 }
 
+std::vector<std::uint8_t> AviContainerWriter::Idx1Chunk(std::size_t frames,
+                                                        std::size_t room) const {
+    Bytes b;
+    b.U32(FourCC("idx1"));
+    b.U32(std::uint32_t(kIdx1EntryBytes * room));
+    b.Raw(idx1Entries_.data(), kIdx1EntryBytes * frames);
+    for (std::size_t n = frames; n < room; ++n) {
+        b.U32(kPaddingEntryId);
+        b.Zeros(12);
+    }
+    return b.Take();
+}
+
+std::vector<std::uint8_t> AviContainerWriter::JunkHeader(std::uint64_t payloadBytes) {
+    Bytes b;
+    b.U32(FourCC("JUNK"));
+    b.U32(std::uint32_t(payloadBytes));
+    return b.Take();
+}
+
 bool AviContainerWriter::Start() {
     if (started_ || stream_.frameRate == 0) {
         return false;
     }
     started_ = true;
     riffs_.push_back(Riff{0, 0});
-    // The empty file: the header block and an empty index right after it.
-    HeaderFields fields{riffs_, false, kHeaderBlockBytes + 8, kHeaderBlockBytes, 0};
+    // The empty file: the header block, an empty gap and an index of padding.
+    gapAt_ = kHeaderBlockBytes;
+    idx1At_ = gapAt_ + 8 + room_.firstGapBytes;
+    idx1Room_ = std::max<std::size_t>(1, room_.firstIndexEntries);
+    const std::uint64_t fileEnd = idx1At_ + 8 + kIdx1EntryBytes * idx1Room_;
+    HeaderFields fields{riffs_, false, fileEnd, idx1At_, 0};
     std::vector<std::uint8_t> file = HeaderBlock(fields);
     if (file.empty()) {
         failed_ = true;
         return false;
     }
-    const std::vector<std::uint8_t> idx1 = IndexHeader(FourCC("idx1"), 0);
+    const std::vector<std::uint8_t> gap = JunkHeader(room_.firstGapBytes);
+    file.insert(file.end(), gap.begin(), gap.end());
+    file.resize(file.size() + room_.firstGapBytes);
+    const std::vector<std::uint8_t> idx1 = Idx1Chunk(0, idx1Room_);
     file.insert(file.end(), idx1.begin(), idx1.end());
     if (!AppendAll({file})) {
         failed_ = true;
         return false;
     }
-    idx1At_ = kHeaderBlockBytes;
     firstRiffEnd_ = committedEnd_ = end_;
-    firstMoviEnd_ = kHeaderBlockBytes;
     return true;
 }
 
-bool AviContainerWriter::CommitFirstRiff(std::size_t frames, bool closeRiff) {
+bool AviContainerWriter::WriteFirstRiffHeader(std::size_t frames, std::uint64_t riffEnd,
+                                              std::uint64_t moviEnd) {
     std::vector<Riff> riffs = riffs_;
-    Riff& first = riffs.front();
-    first.frameCount = frames;
-    std::vector<std::uint8_t> prefix;
-    if (closeRiff) {
-        prefix = StandardIndex(first, frames);
-        first.index = end_;
-        first.indexBytes = std::uint32_t(prefix.size());
-    }
-    const std::uint64_t moviEnd = end_ + prefix.size();
-    const std::vector<std::uint8_t> idx1 = IndexHeader(FourCC("idx1"), idx1Entries_.size());
-    prefix.insert(prefix.end(), idx1.begin(), idx1.end());
-    if (!AppendAll({prefix, idx1Entries_})) {
-        return false;
-    }
-    const HeaderFields fields{riffs, closeRiff, end_, moviEnd, frames};
-    const std::vector<std::uint8_t> header = HeaderBlock(fields);
-    if (!sink_.WriteAt(0, header.data(), header.size())) {
-        return false;
-    }
-    // The old index now lies inside the movi list; as JUNK no reader can
-    // take it for the file's index.
-    if (!sink_.WriteAt(idx1At_, reinterpret_cast<const std::uint8_t*>("JUNK"), 4)) {
+    riffs.front().frameCount = frames;
+    const HeaderFields fields{riffs, false, riffEnd, moviEnd, frames};
+    if (!WriteHeaderBlock(fields)) {
         return false;
     }
     riffs_ = std::move(riffs);
-    openDml_ = closeRiff;
-    idx1At_ = moviEnd;
-    firstMoviEnd_ = moviEnd;
-    firstRiffEnd_ = end_;
     return true;
+}
+
+bool AviContainerWriter::WriteGapHeader() {
+    const std::vector<std::uint8_t> junk = JunkHeader(idx1At_ - gapAt_ - 8);
+    return sink_.WriteAt(gapAt_, junk.data(), junk.size());
+}
+
+bool AviContainerWriter::CommitFirstRiff(std::size_t frames) {
+    if (frames > idx1Room_ && failed_) {
+        // The file ends here: room for these frames and not a byte more.
+        return GrowFirstRiff(frames, 0, frames);
+    }
+    if (frames > idx1Room_) {
+        std::size_t room = idx1Room_;
+        while (room < frames) {
+            room *= 2;
+        }
+        return GrowFirstRiff(frames, FirstRiffGrowthBytes(0), room);
+    }
+    // New entries over padding first: until the header block counts them the
+    // index lists frames the headers do not, which readers take as they are.
+    const std::size_t written = riffs_.front().frameCount;
+    if (frames > written && !sink_.WriteAt(idx1At_ + 8 + kIdx1EntryBytes * written,
+                                           idx1Entries_.data() + kIdx1EntryBytes * written,
+                                           kIdx1EntryBytes * (frames - written))) {
+        return false;
+    }
+    return WriteFirstRiffHeader(frames, end_, idx1At_);
+}
+
+std::uint64_t AviContainerWriter::FirstRiffGrowthBytes(std::uint32_t chunkBytes) const {
+    const std::uint64_t video = gapAt_ - kFirstMoviTag;
+    return std::max<std::uint64_t>(
+        {room_.firstGapBytes, video / room_.gapShareOfVideo, std::uint64_t{chunkBytes} + 8});
+}
+
+bool AviContainerWriter::GrowFirstRiff(std::size_t frames, std::uint64_t gapBytes,
+                                       std::size_t entries) {
+    // Past the end of the file readers do not look: the new gap's JUNK
+    // header and the new index land there first.
+    const std::uint64_t newIdx1At = end_ + 8 + gapBytes;
+    const std::vector<std::uint8_t> junk = JunkHeader(gapBytes);
+    const std::vector<std::uint8_t> idx1 = Idx1Chunk(frames, entries);
+    if (!sink_.WriteAt(end_, junk.data(), junk.size()) ||
+        !sink_.WriteAt(newIdx1At, idx1.data(), idx1.size())) {
+        return false;
+    }
+    const std::uint64_t newEnd = newIdx1At + idx1.size();
+    if (!WriteFirstRiffHeader(frames, newEnd, newIdx1At)) {
+        return false;
+    }
+    end_ = newEnd;
+    firstRiffEnd_ = newEnd;
+    idx1At_ = newIdx1At;
+    idx1Room_ = entries;
+    MarkCommitted(frames);
+    // The old index is now a chunk inside movi that readers skip; widening
+    // the gap's JUNK over it gives its bytes to the frames to come.
+    return WriteGapHeader();
+}
+
+bool AviContainerWriter::CloseFirstRiff(std::size_t frames) {
+    std::vector<Riff> riffs = riffs_;
+    Riff& first = riffs.front();
+    first.frameCount = frames;
+    const std::vector<std::uint8_t> standardIndex = StandardIndex(first, frames);
+    first.index = end_;
+    first.indexBytes = std::uint32_t(standardIndex.size());
+    const std::uint64_t moviEnd = end_ + standardIndex.size();
+    const std::vector<std::uint8_t> idx1 = Idx1Chunk(frames, frames);
+    if (!sink_.WriteAt(end_, standardIndex.data(), standardIndex.size()) ||
+        !sink_.WriteAt(moviEnd, idx1.data(), idx1.size())) {
+        return false;
+    }
+    const std::uint64_t riffEnd = moviEnd + idx1.size();
+    const HeaderFields fields{riffs, true, riffEnd, moviEnd, frames};
+    if (!WriteHeaderBlock(fields)) {
+        return false;
+    }
+    riffs_ = std::move(riffs);
+    openDml_ = true;
+    end_ = firstRiffEnd_ = riffEnd;
+    firstMoviEnd_ = moviEnd;
+    MarkCommitted(frames);
+    // The file is whole and closed here either way: a failure only leaves
+    // the old index inside movi as a chunk readers skip.
+    idx1At_ = first.index;
+    WriteGapHeader();
+    return true;
+}
+
+bool AviContainerWriter::MakeRoomInGap(std::uint32_t chunkBytes, std::size_t framesInRiff,
+                                       bool* closeRiff) {
+    // What closing the RIFF appends: a standard index and idx1 of its frames.
+    const std::uint64_t closingBytes = 64 + 24 * std::uint64_t{framesInRiff};
+    if (framesInRiff > 1 && end_ + closingBytes > riffLimit_) {
+        *closeRiff = true;
+        return true;
+    }
+    if (gapAt_ + chunkBytes + 8 <= idx1At_) {
+        return true;
+    }
+    const std::size_t frames = frames_.size();
+    std::size_t room = idx1Room_;
+    while (room < frames + 1) {
+        room *= 2;
+    }
+    const std::uint64_t fixedBytes = 16 + kIdx1EntryBytes * room;
+    std::uint64_t gapBytes = FirstRiffGrowthBytes(chunkBytes);
+    if (end_ + fixedBytes + gapBytes + closingBytes > riffLimit_) {
+        const std::uint64_t least = std::uint64_t{chunkBytes} + 8;
+        if (framesInRiff > 1 && end_ + fixedBytes + least + closingBytes > riffLimit_) {
+            *closeRiff = true;
+            return true;
+        }
+        gapBytes =
+            std::max(least, riffLimit_ - std::min(riffLimit_, end_ + fixedBytes + closingBytes));
+    }
+    return GrowFirstRiff(frames, gapBytes, room);
 }
 
 bool AviContainerWriter::CommitExtendedRiff(std::size_t frames) {
@@ -346,8 +483,7 @@ bool AviContainerWriter::CommitExtendedRiff(std::size_t frames) {
         return false;
     }
     const HeaderFields fields{riffs, true, firstRiffEnd_, firstMoviEnd_, frames};
-    const std::vector<std::uint8_t> header = HeaderBlock(fields);
-    if (!sink_.WriteAt(0, header.data(), header.size())) {
+    if (!WriteHeaderBlock(fields)) {
         return false;
     }
     if (oldIndex != 0 &&
@@ -360,18 +496,23 @@ bool AviContainerWriter::CommitExtendedRiff(std::size_t frames) {
 
 bool AviContainerWriter::Commit(bool closeRiff) {
     const std::size_t frames = frames_.size();
-    if (frames == committedFrames_ && !(closeRiff && !openDml_)) {
+    if (frames == committedFrames_ && !headerUnsure_ && !(closeRiff && !openDml_)) {
         return true;
     }
-    const bool committed =
-        openDml_ ? CommitExtendedRiff(frames) : CommitFirstRiff(frames, closeRiff);
+    const bool committed = openDml_    ? CommitExtendedRiff(frames)
+                           : closeRiff ? CloseFirstRiff(frames)
+                                       : CommitFirstRiff(frames);
     if (!committed) {
         return false;
     }
+    MarkCommitted(frames);
+    return true;
+}
+
+void AviContainerWriter::MarkCommitted(std::size_t frames) {
     committedFrames_ = frames;
     committedEnd_ = end_;
     framesSinceCheckpoint_ = 0;
-    return true;
 }
 
 bool AviContainerWriter::StartExtendedRiff() {
@@ -388,23 +529,45 @@ bool AviContainerWriter::StartExtendedRiff() {
     return true;
 }
 
+void AviContainerWriter::GiveUpNewestFrame() {
+    const Frame frame = frames_.back();
+    frames_.pop_back();
+    UnindexNewestFrame();
+    if (!openDml_) {
+        // Its index entry may already lie past the counts; it must not point
+        // at the JUNK the frame becomes.
+        const std::size_t slot = frames_.size();
+        if (slot < idx1Room_) {
+            const std::vector<std::uint8_t> padding = Idx1Chunk(0, 1);
+            sink_.WriteAt(idx1At_ + 8 + kIdx1EntryBytes * slot, padding.data() + 8,
+                          kIdx1EntryBytes);
+        }
+        gapAt_ = frame.offset;
+        return;
+    }
+    end_ = frame.offset;
+    if (riffs_.back().start != 0 && frames_.size() == riffs_.back().firstFrame &&
+        riffs_.back().index == 0) {
+        end_ = riffs_.back().start;
+        riffs_.pop_back();
+    }
+}
+
 void AviContainerWriter::EndAfterFailure() {
     failed_ = true;
     for (;;) {
+        if (!openDml_) {
+            // A frame header that failed half-way over the gap's is put back.
+            WriteGapHeader();
+        }
         // Whatever a failed write left past the last whole write goes first.
         sink_.Truncate(end_);
-        if (frames_.size() == committedFrames_ || Commit(false)) {
+        // Frames already counted stay, whatever the header write says.
+        if (Commit(false) || frames_.size() == committedFrames_) {
             break;
         }
         // No room for the index over every frame: give up the newest frame.
-        end_ = frames_.back().offset;
-        frames_.pop_back();
-        UnindexNewestFrame();
-        if (riffs_.back().start != 0 && frames_.size() == riffs_.back().firstFrame &&
-            riffs_.back().index == 0) {
-            end_ = riffs_.back().start;
-            riffs_.pop_back();
-        }
+        GiveUpNewestFrame();
     }
     // An extended RIFF begun without a frame in it goes too.
     if (riffs_.back().start != 0 && riffs_.back().index == 0) {
@@ -414,6 +577,21 @@ void AviContainerWriter::EndAfterFailure() {
     sink_.Truncate(committedEnd_);
 }
 
+bool AviContainerWriter::WriteFrameIntoGap() {
+    // The frame's bytes and the JUNK header of the rest of the gap land
+    // inside the gap's payload; the frame's own header, over the gap's, last.
+    const std::uint64_t chunkBytes = chunk_.size();
+    const std::vector<std::uint8_t> rest = JunkHeader(idx1At_ - gapAt_ - chunkBytes - 8);
+    std::vector<std::uint8_t> body(chunk_.begin() + 8, chunk_.end());
+    body.insert(body.end(), rest.begin(), rest.end());
+    if (!sink_.WriteAt(gapAt_ + 8, body.data(), body.size()) ||
+        !sink_.WriteAt(gapAt_, chunk_.data(), 8)) {
+        return false;
+    }
+    gapAt_ += chunkBytes;
+    return true;
+}
+
 bool AviContainerWriter::AddFrame(const std::uint8_t* data, std::uint32_t size, bool keyFrame) {
     if (!started_ || failed_ || finished_ || (data == nullptr && size > 0)) {
         return false;
@@ -421,14 +599,20 @@ bool AviContainerWriter::AddFrame(const std::uint8_t* data, std::uint32_t size, 
     const std::uint32_t chunkBytes = PaddedChunkBytes(size);
     const Riff& riff = riffs_.back();
     const std::size_t framesInRiff = frames_.size() + 1 - riff.firstFrame;
-    // Room for the frame and the indexes that close the RIFF (idx1 and ix00
-    // in the first).
-    const std::uint64_t projected = end_ + chunkBytes - riff.start + 64 + 24 * framesInRiff;
-    if (framesInRiff > 1 && projected > riffLimit_) {
-        if (!Commit(true) || !StartExtendedRiff()) {
+    bool closeRiff = false;
+    if (!openDml_) {
+        if (!MakeRoomInGap(chunkBytes, framesInRiff, &closeRiff)) {
             EndAfterFailure();
             return false;
         }
+    } else {
+        // Room for the frame and the index that closes the RIFF.
+        const std::uint64_t projected = end_ + chunkBytes - riff.start + 64 + 24 * framesInRiff;
+        closeRiff = framesInRiff > 1 && projected > riffLimit_;
+    }
+    if (closeRiff && (!Commit(true) || !StartExtendedRiff())) {
+        EndAfterFailure();
+        return false;
     }
     chunk_.resize(chunkBytes);
     const std::uint32_t id = chunkId_;
@@ -440,13 +624,18 @@ bool AviContainerWriter::AddFrame(const std::uint8_t* data, std::uint32_t size, 
     if (size & 1) {
         chunk_.back() = 0;
     }
-    if (!sink_.WriteAt(end_, chunk_.data(), chunk_.size())) {
+    const std::uint64_t at = openDml_ ? end_ : gapAt_;
+    const bool written =
+        openDml_ ? sink_.WriteAt(end_, chunk_.data(), chunk_.size()) : WriteFrameIntoGap();
+    if (!written) {
         EndAfterFailure();
         return false;
     }
-    frames_.push_back(Frame{end_, size, keyFrame});
+    if (openDml_) {
+        end_ += chunkBytes;
+    }
+    frames_.push_back(Frame{at, size, keyFrame});
     IndexFrame(frames_.back());
-    end_ += chunkBytes;
     largestFrame_ = std::max(largestFrame_, size);
     if (++framesSinceCheckpoint_ >= stream_.frameRate) {
         return Checkpoint();

@@ -4,25 +4,38 @@
 //
 // The file keeps a fixed header block (RIFF and movi headers, main and stream
 // headers, a reserved OpenDML super index and extended header) in its first
-// kHeaderBlockBytes. Frames are appended past the end of the whole file; at
-// every checkpoint (once per second of frames, and at the end) the index is
-// appended after them, then the header block is rewritten in one write that
-// takes in the new frames and index (RIFF and movi sizes, frame counts), and
-// only then the superseded index is renamed JUNK. Before the header write the
-// new bytes lie beyond the file's RIFF chunks, where readers ignore them; after
-// it the old index lies inside the movi list as a chunk readers skip. So after
-// every single write the file is a whole AVI holding the frames of its last
-// checkpoint.
+// kHeaderBlockBytes. The first RIFF reads
+//   header block | LIST movi [frames..., JUNK gap] | idx1 [entries..., padding]
+// with room kept ahead in both places, so that the file does not grow by a
+// copy of the index at every checkpoint:
+// - A frame goes into the gap: its bytes and a fresh JUNK header for the rest
+//   of the gap land inside the old JUNK payload first, and only then the
+//   8 bytes at the gap's start turn the old JUNK header into the frame's.
+// - A checkpoint (once per second of frames, and at the end) writes the new
+//   index entries over padding entries, then rewrites the header block (frame
+//   counts) in one write. Padding entries carry the chunk id "7Fxx" (stream
+//   0x7F), which readers skip. Between the two writes the index lists up to
+//   a second of frames more than the headers count; readers take every frame
+//   the index lists, so that state loses nothing either.
+// - When the gap or the index room runs out, a larger index (its room doubled
+//   when full) and the JUNK header of a new gap are appended past the end of
+//   the file, where readers ignore them; then the header block takes them in
+//   (the old index now lies inside movi), and one 8-byte write widens the
+//   gap's JUNK over the old index, so that its bytes serve for frames. The gap
+//   grows with the video (a fixed fraction of it), so the room left over is a
+//   bounded fraction of the file and the index is rewritten a bounded number
+//   of times per doubling of the file.
 //
-// The first RIFF keeps an idx1 index. Once it would pass riffLimit bytes the
-// file continues in AVIX RIFFs (OpenDML): each holds a standard index (ix00)
-// of its frames at the end of its movi list, listed in the super index. An
-// AVIX RIFF grows the same way; its own 24-byte header is rewritten before the
-// header block, so for the span of one write its newest frames lie in the RIFF
-// without being counted yet.
+// Once the first RIFF would pass riffLimit bytes the file continues in AVIX
+// RIFFs (OpenDML): each holds a standard index (ix00) of its frames at the end
+// of its movi list, listed in the super index. Frames of an AVIX RIFF are
+// appended past its end and its index is appended after them at every
+// checkpoint; its own 24-byte header is rewritten before the header block, so
+// for the span of one write its newest frames lie in the RIFF without being
+// counted yet.
 //
 // A failed write (full volume, size limit) ends the file: it is cut back to
-// its last whole frame and closed with an index over every frame that fits,
+// its last whole write and closed with an index over every frame that fits,
 // dropping frames from the end only if the index itself has no room.
 #pragma once
 
@@ -46,6 +59,14 @@ struct AviVideoStream {
     std::vector<std::uint8_t> extradata;  // codec set-up bytes after the bitmap header
 };
 
+// The room the first RIFF keeps ahead for frames and index entries.
+struct AviRoom {
+    std::uint64_t firstGapBytes = 64 * 1024;
+    std::uint32_t firstIndexEntries = 256;
+    // A new gap is at least this fraction (1/n) of the frames written so far.
+    std::uint32_t gapShareOfVideo = 64;
+};
+
 class AviContainerWriter {
 public:
     static constexpr std::uint64_t kHeaderBlockBytes = 8192;
@@ -53,7 +74,7 @@ public:
     static constexpr std::size_t kSuperIndexEntries = 256;
 
     AviContainerWriter(AviSink& sink, AviVideoStream stream,
-                       std::uint64_t riffLimit = kDefaultRiffLimit);
+                       std::uint64_t riffLimit = kDefaultRiffLimit, AviRoom room = {});
     AviContainerWriter(const AviContainerWriter&) = delete;
     AviContainerWriter& operator=(const AviContainerWriter&) = delete;
 
@@ -99,9 +120,32 @@ private:
     // Makes the frames added so far part of the file; changes nothing in this
     // object when a write fails. closeRiff: the current RIFF takes no more.
     bool Commit(bool closeRiff);
-    bool CommitFirstRiff(std::size_t frames, bool closeRiff);
+    bool CommitFirstRiff(std::size_t frames);
+    // Appends a new index with room for `entries` and a gap of gapBytes past
+    // the end, then takes them into the file.
+    bool GrowFirstRiff(std::size_t frames, std::uint64_t gapBytes, std::size_t entries);
+    // Ends the first RIFF with a standard index of its frames and a closing idx1.
+    bool CloseFirstRiff(std::size_t frames);
+    // The first RIFF's header block counting `frames`; the gap's JUNK header
+    // reaching up to idx1.
+    bool WriteFirstRiffHeader(std::size_t frames, std::uint64_t riffEnd, std::uint64_t moviEnd);
+    bool WriteGapHeader();
+    // Makes room in the first RIFF's gap for a frame of chunkBytes, growing
+    // the file when the gap is short; sets closeRiff when the RIFF would pass
+    // its limit instead. False when a write failed.
+    bool MakeRoomInGap(std::uint32_t chunkBytes, std::size_t framesInRiff, bool* closeRiff);
+    bool WriteFrameIntoGap();
+    // The first RIFF's growth: a share of its video, and room for the frame.
+    std::uint64_t FirstRiffGrowthBytes(std::uint32_t chunkBytes) const;
+    // idx1 with the first `frames` entries and padding up to `room`.
+    std::vector<std::uint8_t> Idx1Chunk(std::size_t frames, std::size_t room) const;
+    static std::vector<std::uint8_t> JunkHeader(std::uint64_t payloadBytes);
+    void MarkCommitted(std::size_t frames);
+    // Forgets the newest frame (its index entry too) so that the index fits.
+    void GiveUpNewestFrame();
     bool CommitExtendedRiff(std::size_t frames);
     std::vector<std::uint8_t> HeaderBlock(const HeaderFields& fields) const;
+    bool WriteHeaderBlock(const HeaderFields& fields);
     std::vector<std::uint8_t> IndexHeader(std::uint32_t id, std::size_t entryBytes) const;
     std::vector<std::uint8_t> StandardIndex(const Riff& riff, std::size_t frames) const;
     // Keeps the index entry of a frame just written, or forgets the newest.
@@ -116,6 +160,7 @@ private:
     AviSink& sink_;
     AviVideoStream stream_;
     std::uint64_t riffLimit_;
+    AviRoom room_;
     std::uint32_t chunkId_;
 
     std::vector<Frame> frames_;
@@ -124,7 +169,9 @@ private:
     std::size_t framesSinceCheckpoint_ = 0;
     std::uint64_t end_ = 0;           // end of the last whole write
     std::uint64_t committedEnd_ = 0;  // end of the whole file at the last checkpoint
-    std::uint64_t idx1At_ = 0;
+    std::uint64_t gapAt_ = 0;         // the first RIFF's JUNK gap: where its next frame goes
+    std::uint64_t idx1At_ = 0;        // the first RIFF's idx1; the gap ends here
+    std::size_t idx1Room_ = 0;        // entries idx1 holds, padding included
     std::uint64_t firstMoviEnd_ = 0;
     std::uint64_t firstRiffEnd_ = 0;
     std::vector<std::uint8_t> chunk_;        // the frame being written, with its chunk header
@@ -134,6 +181,7 @@ private:
     bool openDml_ = false;  // the first RIFF is closed; frames go into AVIX RIFFs
     bool started_ = false;
     bool failed_ = false;
+    bool headerUnsure_ = false;  // a header block write failed since the last whole one
     bool finished_ = false;
 };
 

@@ -165,6 +165,7 @@ private:
                 return false;
             }
             sawHeader_ = true;
+            microsecondsPerFrame_ = r_.U32(c.Body());
             out_.mainHeaderFrames = r_.U32(c.Body() + 16);
         } else if (c.id == "LIST" && r_.Tag(c.Body()) == "strl") {
             return Children(c.Body() + 4, c.End(), [&](const Chunk& s) { return StreamChild(s); });
@@ -217,9 +218,19 @@ private:
             Fail("idx1 is not a whole number of entries");
             return false;
         }
-        out_.idx1Entries = idx1.size / 16;
-        for (std::size_t n = 0; n < out_.idx1Entries; ++n) {
+        const std::size_t entries = idx1.size / 16;
+        for (std::size_t n = 0; n < entries; ++n) {
             const std::uint64_t entry = idx1.Body() + 16 * n;
+            // Room kept ahead: entries of stream 0x7F, after every real one.
+            if (r_.Tag(entry).rfind("7F", 0) == 0) {
+                ++out_.idx1PaddingEntries;
+                continue;
+            }
+            if (out_.idx1PaddingEntries > 0) {
+                Fail("idx1 entry " + std::to_string(n) + " follows padding");
+                return false;
+            }
+            ++out_.idx1Entries;
             if (!IsFrameId(r_.Tag(entry))) {
                 Fail("idx1 entry " + std::to_string(n) + " is not a frame");
                 return false;
@@ -285,6 +296,15 @@ private:
     AviCheck CheckCounts() {
         out_.indexedFrames = listed_.size();
         out_.unindexedFrameChunks = frameChunks_.size() - listed_.size();
+        // The one state allowed between the two writes of a checkpoint: idx1
+        // already lists the new second of frames, the headers do not count
+        // them yet.
+        if (!out_.openDml && out_.mainHeaderFrames < out_.idx1Entries &&
+            out_.streamLength == out_.mainHeaderFrames &&
+            out_.idx1Entries - out_.mainHeaderFrames <= FramesPerSecond()) {
+            out_.indexedBeyondCounts = out_.idx1Entries - out_.mainHeaderFrames;
+            return out_;
+        }
         if (out_.mainHeaderFrames != out_.idx1Entries) {
             return Fail("avih counts " + std::to_string(out_.mainHeaderFrames) +
                         " frames, idx1 lists " + std::to_string(out_.idx1Entries));
@@ -300,8 +320,15 @@ private:
         return out_;
     }
 
+    std::size_t FramesPerSecond() const {
+        return microsecondsPerFrame_ == 0
+                   ? 0
+                   : (1'000'000 + microsecondsPerFrame_ - 1) / microsecondsPerFrame_;
+    }
+
     Reader r_;
     AviCheck out_;
+    std::uint32_t microsecondsPerFrame_ = 0;
     bool sawHeader_ = false;
     bool sawStreamFormat_ = false;
     bool sawExtendedHeader_ = false;

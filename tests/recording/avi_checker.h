@@ -2,8 +2,11 @@
 // parent, the RIFF chunks inside the file, the header counts equal to the
 // frames the index lists, and every index entry (idx1, or the OpenDML super
 // index and its standard indexes) pointing at a frame chunk of its size inside
-// a movi list. Bytes after the last whole RIFF chunk are allowed (a write
-// under way when the process died) and counted.
+// a movi list. idx1 may end in padding entries of stream 0x7F. One state is
+// allowed besides: idx1 listing up to one second of frames more than the main
+// and stream headers count (a checkpoint between its index and header
+// writes), before OpenDML only. Bytes after the last whole RIFF chunk are
+// allowed (a write under way when the process died) and counted.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +25,10 @@ struct AviCheck {
     std::uint32_t streamLength = 0;      // strh
     std::uint32_t extendedFrames = 0;    // dmlh; 0 without OpenDML
     bool openDml = false;
-    std::size_t idx1Entries = 0;
+    std::size_t idx1Entries = 0;         // frame entries
+    std::size_t idx1PaddingEntries = 0;  // room kept ahead
+    // idx1 entries past the headers' counts (a checkpoint under way).
+    std::size_t indexedBeyondCounts = 0;
     std::size_t indexedFrames = 0;  // frames all indexes list together
     std::size_t riffs = 0;          // whole RIFF chunks
     // Frame chunks inside a movi list that no index lists.

@@ -1,11 +1,14 @@
 // The crash-safe AVI writer on a sink in memory: the file after every single
-// write it makes is a whole AVI (through the first RIFF's idx1 and on into
-// OpenDML extension RIFFs), loses at most the last second of frames, and ends
-// whole with every frame that fits when a write fails.
+// write it makes is a whole AVI (through the first RIFF's gap and idx1 room,
+// their growth, and on into OpenDML extension RIFFs), loses at most the last
+// second of frames, ends whole with every frame that fits when a write fails,
+// and spends a bounded share of the file on room and indexes.
 #include "recording/avi_container_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,11 @@ using testing::CheckAvi;
 using testing::MemorySink;
 
 constexpr std::uint32_t kRate = 4;
+// Room for a few frames only, so that a few dozen frames run out of gap and
+// index room several times.
+constexpr AviRoom kSmallRoom{1000, 4, 32};
+constexpr std::uint64_t kSmallRoomFileBytes =
+    AviContainerWriter::kHeaderBlockBytes + 8 + 1000 + 8 + 16 * 4;
 
 AviVideoStream SmallStream() {
     AviVideoStream stream;
@@ -63,19 +71,21 @@ TEST(AviContainerWriter, EveryStateOnTheWayIsAWholeFile) {
     struct Case {
         const char* name;
         std::uint64_t riffLimit;
+        AviRoom room;
         int frames;
     };
     // A RIFF limit of a few kilobytes takes the file through the switch to
     // OpenDML and several extension RIFFs with a few dozen small frames.
     const Case cases[] = {
-        {"idx1 only", AviContainerWriter::kDefaultRiffLimit, 23},
-        {"into OpenDML", 12'000, 70},
+        {"idx1 only", AviContainerWriter::kDefaultRiffLimit, AviRoom{}, 23},
+        {"gap and index grown", AviContainerWriter::kDefaultRiffLimit, kSmallRoom, 60},
+        {"into OpenDML", 20'000, kSmallRoom, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemorySink sink;
         sink.keepStates = true;
-        AviContainerWriter writer(sink, SmallStream(), c.riffLimit);
+        AviContainerWriter writer(sink, SmallStream(), c.riffLimit, c.room);
         ASSERT_TRUE(writer.Start());
         // Frames added by the time of each state.
         std::vector<int> addedAt(sink.states.size(), 0);
@@ -87,6 +97,7 @@ TEST(AviContainerWriter, EveryStateOnTheWayIsAWholeFile) {
         addedAt.resize(sink.states.size(), c.frames);
 
         std::size_t previous = 0;
+        std::size_t checkpointWindows = 0;
         for (std::size_t s = 0; s < sink.states.size(); ++s) {
             SCOPED_TRACE("after write " + std::to_string(s));
             const AviCheck check = CheckAvi(sink.states[s]);
@@ -95,20 +106,24 @@ TEST(AviContainerWriter, EveryStateOnTheWayIsAWholeFile) {
             EXPECT_GE(check.indexedFrames + kRate, std::size_t(addedAt[s]));
             EXPECT_GE(check.indexedFrames, previous);
             previous = check.indexedFrames;
-            if (!check.openDml) {
-                EXPECT_EQ(check.unindexedFrameChunks, 0u);
-            } else {
-                // Only an extension RIFF's header may take in its newest
-                // frames one write before the header block counts them.
-                EXPECT_LE(check.unindexedFrameChunks, kRate);
-            }
+            checkpointWindows += check.indexedBeyondCounts > 0;
+            // Frames of the second under way lie in the gap (or an extension
+            // RIFF) before the index lists them.
+            EXPECT_LE(check.unindexedFrameChunks, kRate);
             ExpectFramesAreTheFirstAdded(sink.states[s], check);
         }
+        EXPECT_GT(checkpointWindows, 0u);
         const AviCheck last = CheckAvi(sink.file);
         EXPECT_EQ(last.indexedFrames, std::size_t(c.frames));
         EXPECT_EQ(last.trailingBytes, 0u);
         EXPECT_EQ(last.unindexedFrameChunks, 0u);
         EXPECT_EQ(writer.FramesInFile(), std::size_t(c.frames));
+        if (c.room.firstIndexEntries == kSmallRoom.firstIndexEntries && !last.openDml) {
+            // The index outgrew its first room and moved: its old place and
+            // the gap went to frames.
+            EXPECT_GT(last.idx1Entries + last.idx1PaddingEntries, kSmallRoom.firstIndexEntries);
+            EXPECT_GT(sink.file.size(), kSmallRoomFileBytes);
+        }
         if (c.riffLimit < 100'000) {
             EXPECT_TRUE(last.openDml);
             EXPECT_GE(last.riffs, 3u);
@@ -140,19 +155,18 @@ TEST(AviContainerWriter, AnEmptyRecordingIsAWholeFileWithNoFrames) {
     const AviCheck check = CheckAvi(sink.file);
     EXPECT_TRUE(check.Whole()) << check.fault;
     EXPECT_EQ(check.streamLength, 0u);
+    EXPECT_EQ(check.idx1Entries, 0u);
     EXPECT_EQ(check.trailingBytes, 0u);
-    EXPECT_EQ(sink.file.size(), AviContainerWriter::kHeaderBlockBytes + 8);
 }
 
 TEST(AviContainerWriter, AFullVolumeEndsTheFileWithEveryFrameThatFits) {
     // Limits that fall inside a frame, inside an index and across the switch
     // to OpenDML.
-    for (std::uint64_t limit = AviContainerWriter::kHeaderBlockBytes + 8; limit < 40'000;
-         limit += 977) {
+    for (std::uint64_t limit = kSmallRoomFileBytes; limit < 50'000; limit += 977) {
         SCOPED_TRACE("limit " + std::to_string(limit));
         MemorySink sink;
         sink.sizeLimit = limit;
-        AviContainerWriter writer(sink, SmallStream(), 12'000);
+        AviContainerWriter writer(sink, SmallStream(), 20'000, kSmallRoom);
         ASSERT_TRUE(writer.Start());
         int accepted = 0;
         while (accepted < 200 && AddFrame(writer, accepted)) {
@@ -166,8 +180,10 @@ TEST(AviContainerWriter, AFullVolumeEndsTheFileWithEveryFrameThatFits) {
         EXPECT_EQ(check.trailingBytes, 0u);
         // Frames are given up only for the room the index needs: the first
         // one given up would not have fitted with a whole new index (at most
-        // 24 bytes a frame in idx1 and ix00, and their headers).
-        EXPECT_LE(check.indexedFrames, std::size_t(accepted));
+        // 24 bytes a frame in idx1 and ix00, and their headers). The frame
+        // refused may be in the file: written whole, then its checkpoint
+        // found no room to grow, and the index that ends the file fitted.
+        EXPECT_LE(check.indexedFrames, std::size_t(accepted) + 1);
         if (check.indexedFrames < std::size_t(accepted)) {
             const std::size_t next = FrameBytes(int(check.indexedFrames)).size();
             const std::size_t index = 40 + 24 * (check.indexedFrames + 1);
@@ -181,11 +197,11 @@ TEST(AviContainerWriter, AFullVolumeEndsTheFileWithEveryFrameThatFits) {
 TEST(AviContainerWriter, AnyFailedWriteLeavesAWholeFile) {
     // Count the calls of a whole run, then fail each one of them in turn.
     const auto run = [](MemorySink& sink) {
-        AviContainerWriter writer(sink, SmallStream(), 12'000);
+        AviContainerWriter writer(sink, SmallStream(), 20'000, kSmallRoom);
         if (!writer.Start()) {
             return;
         }
-        for (int n = 0; n < 40 && AddFrame(writer, n); ++n) {
+        for (int n = 0; n < 70 && AddFrame(writer, n); ++n) {
         }
         writer.Finish();
     };
@@ -201,6 +217,57 @@ TEST(AviContainerWriter, AnyFailedWriteLeavesAWholeFile) {
         ASSERT_TRUE(check.Whole()) << check.fault;
         EXPECT_EQ(check.trailingBytes, 0u);
         ExpectFramesAreTheFirstAdded(sink.file, check);
+    }
+}
+
+// Keeps only the file's size: an hour of video does not fit a test's memory.
+class SizeOnlySink final : public AviSink {
+public:
+    std::uint64_t size = 0;
+    bool WriteAt(std::uint64_t offset, const std::uint8_t*, std::size_t bytes) override {
+        size = std::max(size, offset + bytes);
+        return true;
+    }
+    bool Truncate(std::uint64_t newSize) override {
+        size = newSize;
+        return true;
+    }
+};
+
+TEST(AviContainerWriter, RoomAndIndexesStayASmallShareOfTheVideo) {
+    struct Case {
+        std::uint32_t frameBytes;
+        double mostOverhead;  // of the frames' bytes, from the first minute on
+    };
+    // 2 KB: an hour of low-quality MPEG-4; 15 KB: high quality. Each frame
+    // costs 8 bytes of chunk header and 16 of idx1 besides its share of room.
+    const Case cases[] = {{2'048, 0.05}, {15'000, 0.05}, {100'000, 0.05}};
+    constexpr std::uint32_t kFps = 15;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameBytes) + " bytes a frame");
+        SizeOnlySink sink;
+        AviVideoStream stream = SmallStream();
+        stream.frameRate = kFps;
+        AviContainerWriter writer(sink, stream);
+        ASSERT_TRUE(writer.Start());
+        const std::vector<std::uint8_t> frame(c.frameBytes, 1);
+        std::uint64_t frameBytes = 0;
+        for (std::uint32_t second = 1; second <= 3600; ++second) {
+            for (std::uint32_t n = 0; n < kFps; ++n) {
+                ASSERT_TRUE(writer.AddFrame(frame.data(), c.frameBytes, n == 0));
+                frameBytes += c.frameBytes;
+            }
+            if (second % 60 == 0) {
+                const double overhead = double(sink.size - frameBytes) / double(frameBytes);
+                ASSERT_LT(overhead, c.mostOverhead) << "after " << second << " s";
+            }
+        }
+        ASSERT_TRUE(writer.Finish());
+        EXPECT_EQ(writer.FramesInFile(), 3600u * kFps);
+        std::printf("%u bytes a frame: an hour in %llu bytes for %llu of frames (+%.2f %%)\n",
+                    c.frameBytes, static_cast<unsigned long long>(sink.size),
+                    static_cast<unsigned long long>(frameBytes),
+                    100.0 * double(sink.size - frameBytes) / double(frameBytes));
     }
 }
 

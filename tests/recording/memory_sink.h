@@ -1,10 +1,12 @@
 // An AVI sink in memory for tests: it can refuse bytes past a size (a full
-// volume), fail one chosen call, and keep a copy of the file after each call
-// so that every state a crash could leave behind can be checked.
+// volume), fail one chosen call, keep a copy of the file after each call so
+// that every state a crash could leave behind can be checked, and stop taking
+// bytes (as if the process died) once the file is in a chosen state.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "recording/avi_sink.h"
@@ -19,9 +21,15 @@ public:
     std::uint64_t sizeLimit = ~std::uint64_t{0};
     int failCall = -1;  // this call (counted from 0) fails, after landing half its bytes
     int calls = 0;
+    // Once this says yes of the file, later calls change nothing.
+    std::function<bool(const std::vector<std::uint8_t>&)> dieWhen;
+    bool died = false;
 
     bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
         const bool failNow = calls++ == failCall;
+        if (died) {
+            return true;
+        }
         const std::uint64_t room = offset >= sizeLimit ? 0 : sizeLimit - offset;
         std::size_t landed = static_cast<std::size_t>(std::min<std::uint64_t>(size, room));
         if (failNow) {
@@ -38,6 +46,9 @@ public:
     }
     bool Truncate(std::uint64_t size) override {
         ++calls;
+        if (died) {
+            return true;
+        }
         file.resize(size);
         Keep();
         return true;
@@ -45,6 +56,7 @@ public:
 
 private:
     void Keep() {
+        died = dieWhen && dieWhen(file);
         if (keepStates) {
             states.push_back(file);
         }
