@@ -1,13 +1,13 @@
-// What the recording's checkpoints cost against what encoding costs, per
-// second of video at 15 frames per second. A checkpoint appends the whole
-// index, rewrites the header block and renames the old index, so its cost
-// grows with the frames recorded: it is measured at 1, 10 and 60 minutes into
-// a high-quality recording (about 15 KB a frame). Frame bytes are not written
-// there (the file is sparse); the index and header writes go to a real file.
+// What the writer's own work costs against what encoding costs, per second of
+// video at 15 frames per second: placing the frames in the gap (their headers
+// and the JUNK after them), the checkpoint (the new index entries and the
+// header block) and, now and then, moving the index to grow the gap, whose
+// cost grows with the frames recorded. It is measured at 1, 10 and 60 minutes
+// into a high-quality recording (about 15 KB a frame). Frame bytes are not
+// written there (the file is sparse); everything else goes to a real file.
 // The encoding side is one second of XVID frames through the writer.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -25,12 +25,15 @@ using namespace zvp::recording;
 constexpr std::uint32_t kRate = 15;
 constexpr std::uint32_t kFrameBytes = 15'000;
 
-// Passes everything but the frames themselves to the file.
+constexpr std::uint8_t kFrameByte = 7;
+
+// Passes everything but the frames' bytes to the file.
 class IndexOnlySink final : public AviSink {
 public:
     explicit IndexOnlySink(std::unique_ptr<FileSink> file) : file_(std::move(file)) {}
     bool WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
-        if (size == 8 + kFrameBytes && std::memcmp(data, "00dc", 4) == 0) {
+        // A frame's bytes with the JUNK header of the gap after them.
+        if (size == kFrameBytes + 8 && data[0] == kFrameByte) {
             return true;
         }
         return file_->WriteAt(offset, data, size);
@@ -51,8 +54,8 @@ AviVideoStream XvidStream() {
     return stream;
 }
 
-// range(0): minutes already recorded. One iteration: the checkpoint after a
-// second of frames (the frames themselves added outside the timing).
+// range(0): minutes already recorded. One iteration: a second of frames
+// placed in the file and the checkpoint after them.
 void BM_CheckpointAfterMinutes(benchmark::State& state) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / "zvp_checkpoint_benchmark.avi";
@@ -62,7 +65,7 @@ void BM_CheckpointAfterMinutes(benchmark::State& state) {
     AviVideoStream stream = XvidStream();
     stream.frameRate = ~0u;
     AviContainerWriter writer(sink, stream);
-    const std::vector<std::uint8_t> frame(kFrameBytes, 7);
+    const std::vector<std::uint8_t> frame(kFrameBytes, kFrameByte);
     if (!writer.Start()) {
         state.SkipWithError("cannot write the file");
         return;
@@ -73,11 +76,9 @@ void BM_CheckpointAfterMinutes(benchmark::State& state) {
     }
     writer.Checkpoint();
     for (auto _ : state) {
-        state.PauseTiming();
         for (std::uint32_t n = 0; n < kRate; ++n) {
             writer.AddFrame(frame.data(), kFrameBytes, false);
         }
-        state.ResumeTiming();
         if (!writer.Checkpoint()) {
             state.SkipWithError("checkpoint failed");
             break;

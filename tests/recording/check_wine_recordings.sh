@@ -2,7 +2,8 @@
 # Reads the clips that wine_recordings_writer recorded under Wine with the
 # native FFmpeg tools: each must have the right codec, FourCC, size and rate,
 # exactly the frames the recorder delivered, and decode to its last frame
-# without an error. The large uncompressed file must go on past 1 GB in an
+# without an error (a file caught in the middle of a checkpoint: every frame
+# its index lists). The large uncompressed file must go on past 1 GB in an
 # OpenDML extension chunk and play to its end; it is always removed, the clips
 # only when all of them pass.
 # Usage: check_wine_recordings.sh FOLDER
@@ -55,6 +56,9 @@ check xvid.avi mpeg4 XVID 15
 check div3.avi msmpeg4v3 DIV3 10
 check uncompressed.avi rawvideo '[0][0][0][0]' 15
 check large.avi rawvideo '[0][0][0][0]' 15
+# Between a checkpoint's two writes: every frame the index lists, padding
+# entries skipped.
+check checkpoint_window.avi rawvideo '[0][0][0][0]' 15
 
 # The first RIFF chunk (AVI) must be followed by a second (AVIX) holding the
 # rest of the frames.

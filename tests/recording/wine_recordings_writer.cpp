@@ -4,8 +4,11 @@
 // delivered. It also writes an uncompressed file past 1 GB straight through
 // the convert object (the recorder would take minutes at 15 frames a second),
 // which only plays to its end if the file continues past its first RIFF
-// chunk. A native test then reads the files with FFmpeg's own tools, so that
-// they are judged by a decoder other than ours.
+// chunk, and a file caught between the two writes of a checkpoint, whose
+// index lists a second of frames more than its headers count and ends in
+// padding entries: both readers must take every frame the index lists. A
+// native test then reads the files with FFmpeg's own tools, so that they are
+// judged by a decoder other than ours.
 // Usage: wine_recordings_writer FOLDER (exit status 0 when every clip was made)
 #include <windows.h>
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "app/viewer_app.h"
+#include "recording/avi_container_writer.h"
 #include "recording/convert_object.h"
 #include "recording/media_type.h"
 #include "recording/recorder_control.h"
@@ -26,6 +30,7 @@
 #include "recording/video_format.h"
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avifile_frames.h"
+#include "tests/recording/memory_sink.h"
 #include "tests/recording/test_picture.h"
 
 namespace {
@@ -121,6 +126,40 @@ bool WriteLargeFile(const fs::path& file, int frames) {
     return !MediaFailed(source->DeliverEndOfStream(60'000)) && !MediaFailed(convert.StopConvert());
 }
 
+// Writes uncompressed frames at 15 a second until the file is in the state
+// between a checkpoint's index write and its header write, and keeps that
+// state; the frames its index lists, or -1 when it never got there.
+long long WriteCheckpointWindowFile(const fs::path& file) {
+    using namespace zvp::recording;
+    testing::MemorySink sink;
+    sink.dieWhen = [](const std::vector<std::uint8_t>& bytes) {
+        const testing::AviCheck check = testing::CheckAvi(bytes);
+        return check.Whole() && check.mainHeaderFrames > 0 && check.indexedBeyondCounts > 0 &&
+               check.idx1PaddingEntries > 0;
+    };
+    AviVideoStream stream;
+    stream.width = 640;
+    stream.height = 512;
+    stream.frameRate = 15;
+    // A gap for about 40 frames: the second checkpoint is in it.
+    AviContainerWriter writer(sink, stream, AviContainerWriter::kDefaultRiffLimit,
+                              AviRoom{40 * 1024 * 1024, 64, 64});
+    if (!writer.Start()) {
+        return -1;
+    }
+    for (int n = 0; n < 60 && !sink.died; ++n) {
+        const std::vector<std::uint8_t> picture = testing::MakeTestPicture(n);
+        writer.AddFrame(picture.data(), static_cast<std::uint32_t>(picture.size()), true);
+    }
+    if (!sink.died) {
+        return -1;
+    }
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sink.file.data()),
+               static_cast<std::streamsize>(sink.file.size()));
+    return static_cast<long long>(testing::CheckAvi(sink.file).idx1Entries);
+}
+
 // The file is whole by our checker and Windows' own AVI reader gives it the
 // frames it was handed; says why not otherwise.
 bool ReadsWhole(const fs::path& file, long long frames) {
@@ -168,6 +207,14 @@ int main(int argc, char** argv) {
         std::ofstream(fs::path(large).replace_extension(".frames")) << kLargeFileFrames << '\n';
     } else {
         std::printf("large.avi: failed\n");
+        ++failures;
+    }
+    const fs::path window = folder / "checkpoint_window.avi";
+    const long long windowFrames = WriteCheckpointWindowFile(window);
+    if (windowFrames > 0 && ReadsWhole(window, windowFrames)) {
+        std::ofstream(fs::path(window).replace_extension(".frames")) << windowFrames << '\n';
+    } else {
+        std::printf("checkpoint_window.avi: failed\n");
         ++failures;
     }
     return failures == 0 ? 0 : 1;
