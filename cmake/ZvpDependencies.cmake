@@ -11,12 +11,23 @@ if(ZVP_WINDOWS)
     if(NOT EXISTS ${ZVP_DEPS_PREFIX}/include/libavcodec/avcodec.h)
         message(FATAL_ERROR "No mingw FFmpeg under ${ZVP_DEPS_PREFIX}: run scripts/build-deps.sh")
     endif()
+    # FFmpeg is linked as DLLs that ship beside the program: a user may put
+    # their own build of it in their place, as its licence (LGPL) requires.
     add_library(zvp_ffmpeg INTERFACE)
-    target_include_directories(zvp_ffmpeg SYSTEM INTERFACE ${ZVP_DEPS_PREFIX}/include)
-    target_link_libraries(zvp_ffmpeg INTERFACE
-        ${ZVP_DEPS_PREFIX}/lib/libavformat.a ${ZVP_DEPS_PREFIX}/lib/libavcodec.a
-        ${ZVP_DEPS_PREFIX}/lib/libswscale.a ${ZVP_DEPS_PREFIX}/lib/libavutil.a
-        bcrypt ws2_32 secur32)
+    foreach(part avformat avcodec swscale avutil)
+        file(GLOB dll ${ZVP_DEPS_PREFIX}/bin/${part}-*.dll)
+        if(NOT EXISTS ${ZVP_DEPS_PREFIX}/lib/lib${part}.dll.a OR NOT dll)
+            message(FATAL_ERROR "No mingw ${part} DLL under ${ZVP_DEPS_PREFIX}: run scripts/build-deps.sh")
+        endif()
+        add_library(zvp_ffmpeg_${part} SHARED IMPORTED)
+        set_target_properties(zvp_ffmpeg_${part} PROPERTIES
+            IMPORTED_IMPLIB ${ZVP_DEPS_PREFIX}/lib/lib${part}.dll.a
+            IMPORTED_LOCATION ${dll})
+        target_include_directories(zvp_ffmpeg_${part} SYSTEM INTERFACE ${ZVP_DEPS_PREFIX}/include)
+        target_link_libraries(zvp_ffmpeg INTERFACE zvp_ffmpeg_${part})
+    endforeach()
+    include(ZvpRuntimeDlls)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zvp_copy_runtime_dlls)
     add_library(zvp_turbojpeg INTERFACE)
     target_include_directories(zvp_turbojpeg SYSTEM INTERFACE ${ZVP_DEPS_PREFIX}/include)
     target_link_libraries(zvp_turbojpeg INTERFACE ${ZVP_DEPS_PREFIX}/lib/libturbojpeg.a)

@@ -4,7 +4,8 @@
 # virtual camera and shows its window, Add/Remove Programs lists it with its
 # fields, and the silent uninstaller leaves nothing behind but the user's
 # Quick Save pictures and settings. Then the portable zip runs from the folder
-# it unpacks to.
+# it unpacks to, and does not start, without crashing, when a DLL is missing
+# or is the wrong one.
 # install_test.sh INSTALLER PORTABLE_ZIP WORK_DIR
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -119,6 +120,26 @@ python3 -m zipfile -e "$zip" "$portable" || fail "the zip does not unpack"
 folder=$portable/ZvpViewPanel-$version
 shows_main_window "$folder/ZvpViewPanel.exe" portable ||
     fail "the unpacked program showed no main window (see $work/portable.log)"
+
+echo "== a missing or wrong DLL"
+# CASE|what to do to the DLLs
+while IFS='|' read -r case break_it; do
+    copy=$work/$case
+    cp -r "$folder" "$copy"
+    (cd "$copy" && eval "$break_it")
+    # The loader's own refusal: the program must not get as far as a window.
+    (cd "$copy" && ZVP_VIRTUAL_CAMERA=usb2 WINEDEBUG=err+module timeout 60 wine ./ZvpViewPanel.exe \
+        >"$work/$case.log" 2>&1)
+    status=$?
+    timeout 20 wineserver -w
+    [ "$status" -ne 0 ] || fail "$case: the program started and ended with status 0"
+    [ "$status" -ne 124 ] || fail "$case: the program was still running after a minute"
+    grep -q "import_dll" "$work/$case.log" || fail "$case: no loader refusal in $work/$case.log"
+    grep -qi "unhandled exception\|page fault\|winedbg" "$work/$case.log" && fail "$case: the program crashed"
+done <<'EOF_CASES'
+missing-avcodec|rm avcodec-*.dll
+truncated-avutil|for f in avutil-*.dll; do head -c 4096 "$f" >cut && mv cut "$f"; done
+EOF_CASES
 
 [ "$failures" -eq 0 ] && echo "installer, uninstaller and portable zip behave"
 [ "$failures" -eq 0 ]
