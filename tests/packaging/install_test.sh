@@ -9,7 +9,7 @@
 # install_test.sh INSTALLER PORTABLE_ZIP WORK_DIR
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-installer=$1 zip=$2 work=$3
+installer=$1 zip=$2 work=$(realpath -m "$3")
 version=1.0.2.8
 product="ZVP View Panel"
 title="ZVP View Panel - USB2.0 High Speed Mode"
@@ -25,10 +25,10 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all
 # No menu entries of the host desktop: the Start menu shortcut is checked in
 # the prefix itself.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+# A display of its own: the window looked for is told by its title, which a
+# viewer of another test on a shared display would have too.
 source "$root/scripts/virtual-display.sh"
-if [ -z "${DISPLAY:-}" ]; then
-    start_virtual_display 1280x1024x24 || exit 1
-fi
+start_virtual_display 1280x1024x24 || exit 1
 cleanup() {
     wineserver -k 2>/dev/null
     stop_virtual_display
