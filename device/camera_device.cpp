@@ -8,6 +8,8 @@ namespace {
 
 constexpr char kIndexedNameFormat[] = "ZVP4170KRA-%d";
 constexpr char kPathPrefix[] = "\\\\.\\";
+// The platform call's success value, which IoRequest::result carries.
+constexpr DWORD kCallSucceeded = 1;
 // How long a terminated worker may take to be gone before its request
 // record (on the caller's stack) is given up.
 constexpr DWORD kTerminationWaitMs = 5000;
@@ -23,19 +25,22 @@ void IssueRequest(void* param) {
     const WorkerArgs* args = static_cast<const WorkerArgs*>(param);
     IoRequest* request = args->request;
     uint32_t returned = 0;
-    request->result =
+    const ControlResult outcome =
         args->port->Control(request->device, request->code, request->input, request->inputSize,
                             request->output, request->outputSize, &returned);
     request->bytesReturned = returned;
+    request->succeeded = outcome.succeeded ? 1 : 0;
+    request->result = outcome.succeeded ? kCallSucceeded : outcome.error;
     if (request->completion) {
         SetEvent(request->completion);
     }
 }
 
-int MapVendorResult(DWORD result) {
-    switch (result) {
-        case kIoSucceeded:
-            return 0;
+int MapVendorResult(bool succeeded, DWORD error) {
+    if (succeeded) {
+        return 0;
+    }
+    switch (error) {
         case kErrorGenFailure:
             return 1;
         case kErrorDeviceNotConnected:
@@ -184,12 +189,12 @@ void CameraDevice::ForgetWorker(Slot slot, HANDLE worker, bool recorded) {
 
 CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* input,
                                         DWORD inputSize, void* output, DWORD outputSize,
-                                        int priority, Slot slot, DWORD* result) {
+                                        int priority, Slot slot, Completion* completed) {
     HANDLE completion = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!completion) {
         return Outcome::NotStarted;
     }
-    IoRequest request{device, code, input, inputSize, output, outputSize, 0, completion, 0};
+    IoRequest request{device, code, input, inputSize, output, outputSize, 0, completion, 0, 0};
     WorkerArgs args{&request, port_.get()};
     RequestWorkers::Worker* worker = requestWorkers_.Acquire();
     if (!worker) {
@@ -202,13 +207,16 @@ CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* i
     worker->Start(IssueRequest, &args);
 
     if (WaitForSingleObject(completion, watchdogMs_) != WAIT_OBJECT_0) {
-        CloseHandle(completion);
         DWORD exitCode = 0;
         GetExitCodeThread(thread, &exitCode);
         TerminateThread(thread, exitCode);
         // Termination is asynchronous; the request record it writes lives on
         // this stack, so wait for the thread to be gone before returning.
         WaitForSingleObject(thread, kTerminationWaitMs);
+        // Only now may the event go: a request that came back at the last
+        // moment would otherwise signal a closed handle, or whichever object
+        // the system has given that handle's number to since.
+        CloseHandle(completion);
         ForgetWorker(slot, thread, recorded);
         requestWorkers_.Discard(worker);
         return Outcome::TimedOut;
@@ -216,7 +224,9 @@ CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* i
     ForgetWorker(slot, thread, recorded);
     requestWorkers_.Release(worker);
     CloseHandle(completion);
-    *result = request.result;
+    completed->succeeded = request.succeeded != 0;
+    completed->error = request.succeeded ? 0 : request.result;
+    completed->bytesReturned = request.bytesReturned;
     return Outcome::Completed;
 }
 
@@ -229,9 +239,9 @@ const uint8_t* CameraDevice::QueryPipeInfo() {
     if (!device) {
         return nullptr;
     }
-    DWORD result = 0;
+    Completion completed;
     const Outcome outcome = Run(device, kIoctlPipeInfo, nullptr, 0, pipeInfo_, sizeof pipeInfo_,
-                                THREAD_PRIORITY_LOWEST, Slot::Other, &result);
+                                THREAD_PRIORITY_LOWEST, Slot::Other, &completed);
     if (outcome == Outcome::TimedOut) {
         return nullptr;  // the device handle is abandoned with the hung request
     }
@@ -255,17 +265,17 @@ int CameraDevice::QueryUsbSpeed() {
     return speed_;
 }
 
-int CameraDevice::VendorOnHandle(HANDLE device, uint8_t request, uint32_t argument, void* reply,
-                                 DWORD replySize, Outcome* outcome) {
+CameraDevice::Completion CameraDevice::VendorOnHandle(HANDLE device, uint8_t request,
+                                                      uint32_t argument, void* reply,
+                                                      DWORD replySize, Outcome* outcome) {
     const VendorRequestBlock block = MakeVendorRequest(request, argument);
-    DWORD result = 0;
+    Completion completed;
     *outcome = Run(device, kIoctlVendorRequest, &block, sizeof block, reply, replySize,
-                   THREAD_PRIORITY_HIGHEST, Slot::Other, &result);
-    if (*outcome == Outcome::TimedOut) {
-        return -1;  // the device handle is abandoned with the hung request
+                   THREAD_PRIORITY_HIGHEST, Slot::Other, &completed);
+    if (*outcome != Outcome::TimedOut) {
+        port_->Close(device);  // a hung request keeps its handle, abandoned with it
     }
-    port_->Close(device);
-    return *outcome == Outcome::Completed ? static_cast<int>(result) : -1;
+    return completed;
 }
 
 int CameraDevice::SendVendorRequest(uint8_t request, uint32_t argument, void* reply,
@@ -278,8 +288,10 @@ int CameraDevice::SendVendorRequest(uint8_t request, uint32_t argument, void* re
         return -1;
     }
     Outcome outcome;
-    const int result = VendorOnHandle(device, request, argument, reply, replySize, &outcome);
-    return outcome == Outcome::Completed ? MapVendorResult(static_cast<DWORD>(result)) : -1;
+    const Completion completed =
+        VendorOnHandle(device, request, argument, reply, replySize, &outcome);
+    return outcome == Outcome::Completed ? MapVendorResult(completed.succeeded, completed.error)
+                                         : -1;
 }
 
 int CameraDevice::SendVendorRequestRetrying(uint8_t request, uint32_t argument, void* reply,
@@ -310,17 +322,17 @@ int CameraDevice::SendVendorRequestRetrying(uint8_t request, uint32_t argument, 
         }
         if (device) {
             Outcome outcome;
-            const int result =
+            const Completion completed =
                 VendorOnHandle(device, request, argument, reply, replySize, &outcome);
             if (outcome == Outcome::TimedOut) {
                 ++timeouts;
                 running = -1;
             } else if (outcome == Outcome::NotStarted) {
                 return -1;  // the system refused a thread or an event: retrying cannot help
-            } else if (result == static_cast<int>(kIoSucceeded)) {
+            } else if (completed.succeeded) {
                 return 0;
-            } else if (result == static_cast<int>(kErrorGenFailure) ||
-                       result == static_cast<int>(kErrorDeviceNotConnected)) {
+            } else if (completed.error == kErrorGenFailure ||
+                       completed.error == kErrorDeviceNotConnected) {
                 running = -1;  // retried at once, without a sleep
             } else {
                 return -1;
@@ -343,9 +355,9 @@ int CameraDevice::ResetPipe(uint32_t pipe) {
         const DWORD error = GetLastError();
         return error != ERROR_SUCCESS ? static_cast<int>(error) : ERROR_FILE_NOT_FOUND;
     }
-    DWORD result = 0;
+    Completion completed;
     const Outcome outcome = Run(device, kIoctlResetPipe, &pipe, sizeof pipe, nullptr, 0,
-                                THREAD_PRIORITY_LOWEST, Slot::Other, &result);
+                                THREAD_PRIORITY_LOWEST, Slot::Other, &completed);
     if (outcome == Outcome::TimedOut) {
         return -1;
     }
@@ -353,8 +365,10 @@ int CameraDevice::ResetPipe(uint32_t pipe) {
     if (outcome == Outcome::NotStarted) {
         return -1;
     }
-    // A reset the driver refused is not a reset: pass its error on.
-    return result == kIoSucceeded ? 0 : static_cast<int>(result);
+    // A reset that came back is done with, whatever the driver said of it:
+    // after a reset the pipeline sends the picture-size command, which starts
+    // the camera's frames afresh, and every read is checked on its own.
+    return 0;
 }
 
 int CameraDevice::ReadPipe(uint32_t pipe, void* buffer, DWORD size) {
@@ -362,12 +376,14 @@ int CameraDevice::ReadPipe(uint32_t pipe, void* buffer, DWORD size) {
     if (!stream) {
         return -1;
     }
-    DWORD result = 0;
+    Completion completed;
     if (Run(stream, kIoctlReadPipe, &pipe, sizeof pipe, buffer, size, THREAD_PRIORITY_HIGHEST,
-            Slot::Read, &result) != Outcome::Completed) {
+            Slot::Read, &completed) != Outcome::Completed) {
         return -1;
     }
-    return result == kIoSucceeded ? 0 : 1;
+    // A transfer that delivered less than asked leaves the rest of the
+    // buffer stale: it is a failed read, which the pipeline recovers from.
+    return completed.succeeded && completed.bytesReturned == size ? 0 : 1;
 }
 
 }  // namespace zvp

@@ -31,9 +31,12 @@ struct IoRequest {
     DWORD bytesReturned;
     HANDLE completion;  // auto-reset, signalled by the worker when done; may be null
     DWORD result;       // 1 on success, else the platform's error code
+    // Whether the request succeeded: `result` alone cannot tell, since the
+    // error a driver gives a request it does not serve is 1 as well.
+    DWORD succeeded;
 };
 #if !defined(_WIN64)
-static_assert(sizeof(IoRequest) == 36, "nine 32-bit fields");
+static_assert(sizeof(IoRequest) == 40, "ten 32-bit fields");
 #endif
 
 class CameraDevice {
@@ -79,14 +82,20 @@ public:
 private:
     enum class Slot { Read, Other };
     enum class Outcome { Completed, TimedOut, NotStarted };
+    // What a completed request gave back.
+    struct Completion {
+        bool succeeded = false;
+        DWORD error = 0;  // when it did not succeed
+        DWORD bytesReturned = 0;
+    };
 
     HANDLE OpenName(const char* name);
     HANDLE OpenDevice();
     bool ProbeName(const char* name);
     Outcome Run(HANDLE device, DWORD code, const void* input, DWORD inputSize, void* output,
-                DWORD outputSize, int priority, Slot slot, DWORD* result);
-    int VendorOnHandle(HANDLE device, uint8_t request, uint32_t argument, void* reply,
-                       DWORD replySize, Outcome* outcome);
+                DWORD outputSize, int priority, Slot slot, Completion* completion);
+    Completion VendorOnHandle(HANDLE device, uint8_t request, uint32_t argument, void* reply,
+                              DWORD replySize, Outcome* outcome);
     bool RecordWorker(Slot slot, HANDLE worker);
     void ForgetWorker(Slot slot, HANDLE worker, bool recorded);
 

@@ -21,9 +21,9 @@ inline constexpr uint16_t kHighSpeedPacketSize = 512;
 inline constexpr uint16_t kFullSpeedPacketSize = 64;
 inline constexpr uint32_t kPicturePipe = 1;
 
-// Platform error codes the driver uses, and the call's success value.
-inline constexpr uint32_t kIoSucceeded = 1;
-inline constexpr uint32_t kErrorGenFailure = 31;  // device not functioning
+// Platform error codes the driver uses.
+inline constexpr uint32_t kErrorInvalidFunction = 1;  // a request the driver does not serve
+inline constexpr uint32_t kErrorGenFailure = 31;      // device not functioning
 inline constexpr uint32_t kErrorDeviceNotConnected = 1167;
 inline constexpr uint32_t kErrorFileNotFound = 2;
 inline constexpr uint32_t kErrorInvalidParameter = 87;
@@ -48,18 +48,30 @@ VendorRequestBlock MakeVendorRequest(uint8_t request, uint32_t argument);
 
 using PortHandle = void*;
 
+// How one control request ended. Success is its own flag: the platform's
+// error codes start at 1, the very value its call returns on success, so a
+// refused request (error 1) must never be read as a succeeded one.
+struct ControlResult {
+    bool succeeded = false;
+    uint32_t error = 0;  // the platform's error code when the request failed
+
+    static ControlResult Success() { return {true, 0}; }
+    static ControlResult Failure(uint32_t error) { return {false, error}; }
+    bool operator==(const ControlResult&) const = default;
+};
+
 class DriverPort {
 public:
     virtual ~DriverPort() = default;
     // Opens "\\.\<name>"; returns null when the object does not open.
     virtual PortHandle Open(const char* deviceName) = 0;
     virtual void Close(PortHandle handle) = 0;
-    // Issues one control request. Returns kIoSucceeded when the driver
-    // reported success, otherwise the platform error code of the failure.
-    // May block for as long as the driver does; callers run it on a worker.
-    virtual uint32_t Control(PortHandle handle, uint32_t code, const void* input,
-                             uint32_t inputSize, void* output, uint32_t outputSize,
-                             uint32_t* bytesReturned) = 0;
+    // Issues one control request; *bytesReturned is what the driver says it
+    // delivered. May block for as long as the driver does; callers run it on
+    // a worker.
+    virtual ControlResult Control(PortHandle handle, uint32_t code, const void* input,
+                                  uint32_t inputSize, void* output, uint32_t outputSize,
+                                  uint32_t* bytesReturned) = 0;
 };
 
 }  // namespace zvp

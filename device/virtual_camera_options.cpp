@@ -1,8 +1,6 @@
 #include "device/virtual_camera_options.h"
 
 #include <charconv>
-#include <initializer_list>
-#include <string_view>
 
 namespace zvp {
 namespace {
@@ -16,15 +14,6 @@ bool ParseNumber(std::string_view text, uint32_t* value) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, *value, 10);
     return ec == std::errc() && ptr == end;
-}
-
-// Built by appending: GCC 12 at -O3 warns falsely on chains of string +.
-std::string Describe(std::initializer_list<std::string_view> pieces) {
-    std::string text;
-    for (std::string_view piece : pieces) {
-        text.append(piece);
-    }
-    return text;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -51,7 +40,9 @@ constexpr NumericOption kNumericOptions[] = {
     {"failread", &VirtualCameraOptions::failRead, 1, UINT32_MAX},
     {"hangread", &VirtualCameraOptions::hangRead, 1, UINT32_MAX},
     {"failfullread", &VirtualCameraOptions::failFullReadFrom, 1, UINT32_MAX},
-    {"ctlerror", &VirtualCameraOptions::controlError, 2, UINT32_MAX},
+    {"shortread", &VirtualCameraOptions::shortRead, 1, UINT32_MAX},
+    {"shortreadcount", &VirtualCameraOptions::shortReadCount, 1, UINT32_MAX},
+    {"ctlerror", &VirtualCameraOptions::controlError, 1, UINT32_MAX},
     {"ctlafter", &VirtualCameraOptions::controlAfter, 0, UINT32_MAX},
     {"ctlcount", &VirtualCameraOptions::controlCount, 1, UINT32_MAX},
     {"hangvendor", &VirtualCameraOptions::hangVendor, 1, UINT32_MAX},
@@ -59,12 +50,12 @@ constexpr NumericOption kNumericOptions[] = {
     {"vanish", &VirtualCameraOptions::vanishAt, 1, UINT32_MAX},
     {"reindex", &VirtualCameraOptions::vanishIndex, 0, kHighestDeviceIndex},
     {"absent", &VirtualCameraOptions::absentMs, 0, 600000},
-    {"pipeinfoerror", &VirtualCameraOptions::pipeInfoError, 2, UINT32_MAX},
+    {"pipeinfoerror", &VirtualCameraOptions::pipeInfoError, 1, UINT32_MAX},
     {"hangpipeinfo", &VirtualCameraOptions::hangPipeInfo, 1, UINT32_MAX},
     {"watchdog", &VirtualCameraOptions::watchdogMs, 1, 60000},
 };
 
-bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string* error) {
+bool ParseItem(std::string_view item, VirtualCameraOptions* options, OptionProblem* problem) {
     if (item == "usb2" || item == "usb1") {
         options->highSpeed = item == "usb2";
         if (!options->busGiven) {
@@ -72,9 +63,13 @@ bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string
         }
         return true;
     }
+    if (item == "refusereset") {
+        options->refuseReset = true;
+        return true;
+    }
     const size_t equals = item.find('=');
     if (equals == std::string_view::npos) {
-        *error = Describe({"unknown option \"", item, "\""});
+        *problem = {OptionProblem::Kind::UnknownWord, item};
         return false;
     }
     const std::string_view name = Trim(item.substr(0, equals));
@@ -82,7 +77,7 @@ bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string
     uint32_t number = 0;
     if (name == "also") {
         if (!ParseNumber(value, &number) || number > kHighestDeviceIndex) {
-            *error = Describe({"\"also\" needs a device index from 0 to 31, not \"", value, "\""});
+            *problem = {OptionProblem::Kind::BadDeviceIndex, name, value, 0, kHighestDeviceIndex};
             return false;
         }
         options->alsoIndices.push_back(number);
@@ -93,8 +88,7 @@ bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string
             continue;
         }
         if (!ParseNumber(value, &number) || number < option.lowest || number > option.highest) {
-            *error = Describe({"\"", name, "\" needs a number from ", std::to_string(option.lowest),
-                               " to ", std::to_string(option.highest), ", not \"", value, "\""});
+            *problem = {OptionProblem::Kind::BadNumber, name, value, option.lowest, option.highest};
             return false;
         }
         options->*option.field = number;
@@ -106,14 +100,14 @@ bool ParseItem(std::string_view item, VirtualCameraOptions* options, std::string
         }
         return true;
     }
-    *error = Describe({"unknown option \"", name, "\""});
+    *problem = {OptionProblem::Kind::UnknownName, name};
     return false;
 }
 
 }  // namespace
 
-bool ParseVirtualCameraOptions(const std::string& text, VirtualCameraOptions* options,
-                               std::string* error) {
+bool ParseCameraOptionWords(std::string_view text, VirtualCameraOptions* options,
+                            OptionProblem* problem) {
     *options = VirtualCameraOptions{};
     std::string_view rest = text;
     while (true) {
@@ -121,10 +115,10 @@ bool ParseVirtualCameraOptions(const std::string& text, VirtualCameraOptions* op
         const std::string_view item = Trim(rest.substr(0, comma));
         // An empty list selects the default camera; an empty item inside one is a typo.
         if (item.empty() && !(comma == std::string_view::npos && Trim(text).empty())) {
-            *error = Describe({"empty item in the option list \"", text, "\""});
+            *problem = {OptionProblem::Kind::EmptyItem, text};
             return false;
         }
-        if (!item.empty() && !ParseItem(item, options, error)) {
+        if (!item.empty() && !ParseItem(item, options, problem)) {
             return false;
         }
         if (comma == std::string_view::npos) {

@@ -13,7 +13,10 @@
 //   hangread=K         pipe read K never completes
 //   failfullread=K     pipe reads of half a full-resolution frame (1,310,720
 //                      bytes) fail with error 31 from the K-th such read on
-//   ctlerror=E         vendor requests fail with platform error E ...
+//   shortread=K        pipe read K delivers only half the bytes asked ...
+//   shortreadcount=N   ... and so do the N-1 after it (default 1)
+//   refusereset        pipe resets are refused as unsupported (error 1)
+//   ctlerror=E         vendor requests fail with platform error E (1: refused) ...
 //   ctlafter=N         ... once N requests have gone through ...
 //   ctlcount=N         ... for N requests (default: for good)
 //   hangvendor=K       vendor request K never completes ...
@@ -28,6 +31,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zvp {
@@ -44,6 +48,9 @@ struct VirtualCameraOptions {
     uint32_t failRead = 0;          // this pipe read fails with error 31
     uint32_t hangRead = 0;          // this pipe read never completes
     uint32_t failFullReadFrom = 0;  // full-resolution reads fail from this one on
+    uint32_t shortRead = 0;         // this pipe read delivers half of what was asked
+    uint32_t shortReadCount = 1;    // ... and so do the next ones, this many in all
+    bool refuseReset = false;       // pipe resets are refused as unsupported requests
     uint32_t controlError = 0;      // vendor requests fail with this platform error
     uint32_t controlAfter = 0;      // ... after this many succeeded
     uint32_t controlCount = 0;      // ... for this many requests (0: for good)
@@ -57,6 +64,21 @@ struct VirtualCameraOptions {
     uint32_t hangPipeInfo = 0;   // this pipe-information query never completes
     uint32_t watchdogMs = 0;     // a shorter request watchdog for CameraDevice (0: the default)
 };
+
+// Why a list was refused. The views point into the parsed text.
+struct OptionProblem {
+    enum class Kind { UnknownWord, UnknownName, BadNumber, BadDeviceIndex, EmptyItem };
+    Kind kind = Kind::UnknownWord;
+    std::string_view name;             // the word or the option's name
+    std::string_view value;            // BadNumber, BadDeviceIndex: what was given
+    uint32_t lowest = 0, highest = 0;  // BadNumber: the range asked for
+};
+
+// Parses the option list without the hosted library's strings, so that the
+// test kernel driver reads its options with the same words. On failure
+// returns false with *problem set; *options is then unspecified.
+bool ParseCameraOptionWords(std::string_view text, VirtualCameraOptions* options,
+                            OptionProblem* problem);
 
 // Parses the option list. On failure returns false and describes the
 // offending item in *error; *options is then unspecified.

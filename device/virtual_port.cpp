@@ -66,7 +66,7 @@ void VirtualPort::ReleaseHangs() {
     hang_->released = true;
 }
 
-uint32_t VirtualPort::Hang() {
+ControlResult VirtualPort::Hang() {
     // Holds no lock while it waits (the caller's watchdog may kill this thread)
     // and keeps the hang state alive by itself, so the port may go first.
     const std::shared_ptr<HangState> hang = hang_;
@@ -75,7 +75,7 @@ uint32_t VirtualPort::Hang() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     --hang->hung;
-    return kErrorDeviceNotConnected;
+    return ControlResult::Failure(kErrorDeviceNotConnected);
 }
 
 bool VirtualPort::PublishedLocked(const std::string& name, uint64_t now) {
@@ -131,19 +131,19 @@ std::vector<uint32_t> VirtualPort::commandLog() const {
     return commandLog_;
 }
 
-uint32_t VirtualPort::Control(PortHandle handle, uint32_t code, const void* input,
-                              uint32_t inputSize, void* output, uint32_t outputSize,
-                              uint32_t* bytesReturned) {
+ControlResult VirtualPort::Control(PortHandle handle, uint32_t code, const void* input,
+                                   uint32_t inputSize, void* output, uint32_t outputSize,
+                                   uint32_t* bytesReturned) {
     *bytesReturned = 0;
     {
         std::lock_guard lock(mutex_);
         const auto found = handles_.find(reinterpret_cast<uintptr_t>(handle));
         if (found == handles_.end()) {
-            return kErrorInvalidHandle;
+            return ControlResult::Failure(kErrorInvalidHandle);
         }
         // A handle from before an unplug stays dead after the re-plug.
         if (found->second != generation_ || unplugged_) {
-            return kErrorDeviceNotConnected;
+            return ControlResult::Failure(kErrorDeviceNotConnected);
         }
     }
     switch (code) {
@@ -153,14 +153,17 @@ uint32_t VirtualPort::Control(PortHandle handle, uint32_t code, const void* inpu
             return Vendor(input, inputSize, output, outputSize, bytesReturned);
         case kIoctlResetPipe:
             if (input == nullptr || inputSize != 4 || ReadLittle32(input) != kPicturePipe) {
-                return kErrorInvalidParameter;
+                return ControlResult::Failure(kErrorInvalidParameter);
+            }
+            if (options_.refuseReset) {
+                return ControlResult::Failure(kErrorInvalidFunction);
             }
             camera_.RestartFrame();
-            return kIoSucceeded;
+            return ControlResult::Success();
         case kIoctlReadPipe:
             return Read(input, inputSize, output, outputSize, bytesReturned);
         default:
-            return kErrorInvalidParameter;
+            return ControlResult::Failure(kErrorInvalidParameter);
     }
 }
 
@@ -168,15 +171,15 @@ uint32_t VirtualPort::Control(PortHandle handle, uint32_t code, const void* inpu
 // 20-byte pipe records, each led by its 16-bit maximum packet size. Pipe 0 is
 // the interrupt pipe, pipe 1 the picture's bulk pipe whose packet size tells
 // high speed (512) from full speed (64).
-uint32_t VirtualPort::PipeInfo(void* output, uint32_t outputSize, uint32_t* bytesReturned) {
+ControlResult VirtualPort::PipeInfo(void* output, uint32_t outputSize, uint32_t* bytesReturned) {
     if (++pipeInfoQueries_ == options_.hangPipeInfo) {
         return Hang();
     }
     if (options_.pipeInfoError != 0) {
-        return options_.pipeInfoError;
+        return ControlResult::Failure(options_.pipeInfoError);
     }
     if (output == nullptr || outputSize < kPipeInfoSize) {
-        return kErrorInsufficientBuffer;
+        return ControlResult::Failure(kErrorInsufficientBuffer);
     }
     uint8_t* reply = static_cast<uint8_t*>(output);
     std::memset(reply, 0, kPipeInfoSize);
@@ -195,18 +198,18 @@ uint32_t VirtualPort::PipeInfo(void* output, uint32_t outputSize, uint32_t* byte
     WriteLittle32(pipe + 4, 2);  // bulk
     WriteLittle32(pipe + 12, 4 * 1024 * 1024);
     *bytesReturned = 16 + kPipes * 20;
-    return kIoSucceeded;
+    return ControlResult::Success();
 }
 
-uint32_t VirtualPort::Vendor(const void* input, uint32_t inputSize, void* output,
-                             uint32_t outputSize, uint32_t* bytesReturned) {
+ControlResult VirtualPort::Vendor(const void* input, uint32_t inputSize, void* output,
+                                  uint32_t outputSize, uint32_t* bytesReturned) {
     if (input == nullptr || inputSize != sizeof(VendorRequestBlock) || output == nullptr ||
         outputSize < kReplySize) {
-        return kErrorInvalidParameter;
+        return ControlResult::Failure(kErrorInvalidParameter);
     }
     const uint8_t* block = static_cast<const uint8_t*>(input);
     if (block[0] != 1 || block[1] != 2 || block[2] != 0 || block[4] != kCameraRequest) {
-        return kErrorInvalidParameter;
+        return ControlResult::Failure(kErrorInvalidParameter);
     }
     const uint32_t number = ++vendorRequests_;
     if (options_.hangVendor != 0 && number >= options_.hangVendor &&
@@ -219,12 +222,12 @@ uint32_t VirtualPort::Vendor(const void* input, uint32_t inputSize, void* output
             unplugged_ = true;
             unpluggedAtMs_ = NowMs();
             ++generation_;
-            return kErrorDeviceNotConnected;
+            return ControlResult::Failure(kErrorDeviceNotConnected);
         }
     }
     if (options_.controlError != 0 && number > options_.controlAfter &&
         (options_.controlCount == 0 || number - options_.controlAfter <= options_.controlCount)) {
-        return options_.controlError;
+        return ControlResult::Failure(options_.controlError);
     }
     const uint32_t command = (static_cast<uint32_t>(block[6] | (block[7] << 8)) << 16) |
                              static_cast<uint32_t>(block[8] | (block[9] << 8));
@@ -234,14 +237,14 @@ uint32_t VirtualPort::Vendor(const void* input, uint32_t inputSize, void* output
     }
     StoreReply(camera_.Execute(command), static_cast<uint8_t*>(output));
     *bytesReturned = kReplySize;
-    return kIoSucceeded;
+    return ControlResult::Success();
 }
 
-uint32_t VirtualPort::Read(const void* input, uint32_t inputSize, void* output, uint32_t outputSize,
-                           uint32_t* bytesReturned) {
+ControlResult VirtualPort::Read(const void* input, uint32_t inputSize, void* output,
+                                uint32_t outputSize, uint32_t* bytesReturned) {
     if (input == nullptr || inputSize != 4 || ReadLittle32(input) != kPicturePipe ||
         output == nullptr) {
-        return kErrorInvalidParameter;
+        return ControlResult::Failure(kErrorInvalidParameter);
     }
     const uint32_t number = ++reads_;
     // A broken or abandoned transfer loses its part of the frame: the camera
@@ -255,12 +258,15 @@ uint32_t VirtualPort::Read(const void* input, uint32_t inputSize, void* output, 
     if (number == options_.failRead ||
         (fullHalf && options_.failFullReadFrom != 0 && fullNumber >= options_.failFullReadFrom)) {
         camera_.RestartFrame();
-        return kErrorGenFailure;
+        return ControlResult::Failure(kErrorGenFailure);
     }
+    const bool shortRead = options_.shortRead != 0 && number >= options_.shortRead &&
+                           number - options_.shortRead < options_.shortReadCount;
     const uint64_t started = clock_();
-    *bytesReturned = camera_.Read(static_cast<uint8_t*>(output), outputSize);
+    *bytesReturned =
+        camera_.Read(static_cast<uint8_t*>(output), shortRead ? outputSize / 2 : outputSize);
     Pace(*bytesReturned, started);
-    return kIoSucceeded;
+    return ControlResult::Success();
 }
 
 // A transfer ends when the bus has carried it after the previous one; the

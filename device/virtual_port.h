@@ -43,8 +43,8 @@ public:
 
     PortHandle Open(const char* devicePath) override;
     void Close(PortHandle handle) override;
-    uint32_t Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
-                     void* output, uint32_t outputSize, uint32_t* bytesReturned) override;
+    ControlResult Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
+                          void* output, uint32_t outputSize, uint32_t* bytesReturned) override;
 
     VirtualCamera& camera() { return camera_; }
     const VirtualCameraOptions& options() const { return options_; }
@@ -61,12 +61,12 @@ public:
 
 private:
     bool PublishedLocked(const std::string& name, uint64_t now);
-    uint32_t PipeInfo(void* output, uint32_t outputSize, uint32_t* bytesReturned);
-    uint32_t Vendor(const void* input, uint32_t inputSize, void* output, uint32_t outputSize,
-                    uint32_t* bytesReturned);
-    uint32_t Read(const void* input, uint32_t inputSize, void* output, uint32_t outputSize,
-                  uint32_t* bytesReturned);
-    uint32_t Hang();
+    ControlResult PipeInfo(void* output, uint32_t outputSize, uint32_t* bytesReturned);
+    ControlResult Vendor(const void* input, uint32_t inputSize, void* output, uint32_t outputSize,
+                         uint32_t* bytesReturned);
+    ControlResult Read(const void* input, uint32_t inputSize, void* output, uint32_t outputSize,
+                       uint32_t* bytesReturned);
+    ControlResult Hang();
     void Pace(uint32_t bytes, uint64_t startedUs);
     uint64_t NowMs() const { return clock_() / 1000; }
 

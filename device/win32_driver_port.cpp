@@ -27,13 +27,13 @@ public:
 
     void Close(PortHandle handle) override { CloseHandle(handle); }
 
-    uint32_t Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
-                     void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
+    ControlResult Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
+                          void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
         DWORD returned = 0;
         const BOOL ok = DeviceIoControl(handle, code, const_cast<void*>(input), inputSize, output,
                                         outputSize, &returned, nullptr);
         *bytesReturned = returned;
-        return ok ? static_cast<uint32_t>(ok) : GetLastError();
+        return ok ? ControlResult::Success() : ControlResult::Failure(GetLastError());
     }
 };
 

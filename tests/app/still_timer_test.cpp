@@ -32,10 +32,11 @@ public:
 
     zvp::PortHandle Open(const char* deviceName) override { return camera_->Open(deviceName); }
     void Close(zvp::PortHandle handle) override { camera_->Close(handle); }
-    uint32_t Control(zvp::PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
-                     void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
+    zvp::ControlResult Control(zvp::PortHandle handle, uint32_t code, const void* input,
+                               uint32_t inputSize, void* output, uint32_t outputSize,
+                               uint32_t* bytesReturned) override {
         if (code == zvp::kIoctlVendorRequest && failing_) {
-            return zvp::kErrorDeviceNotConnected;
+            return zvp::ControlResult::Failure(zvp::kErrorDeviceNotConnected);
         }
         return camera_->Control(handle, code, input, inputSize, output, outputSize, bytesReturned);
     }

@@ -98,7 +98,8 @@ TEST(CameraDeviceRequests, VendorResultsMapToClasses) {
         const char* options;
         int expected;
     } cases[] = {
-        {"", 0}, {"ctlerror=31", 1}, {"ctlerror=1167", 2}, {"ctlerror=87", 3}, {"ctlerror=5", 3},
+        {"", 0},           {"ctlerror=31", 1}, {"ctlerror=1167", 2}, {"ctlerror=87", 3},
+        {"ctlerror=5", 3}, {"ctlerror=1", 3},  // refused as unsupported: error 1 is no success
     };
     for (const auto& c : cases) {
         Rig rig(c.options);
@@ -129,9 +130,12 @@ TEST(CameraDeviceRequests, RetryingRetriesNotFunctioningAtOnceUpToFiveTimes) {
         int expected;
         uint32_t requests;
     } cases[] = {
-        {"ctlerror=31", -1, 5},           {"ctlerror=1167", -1, 5},
-        {"ctlerror=31,ctlcount=4", 0, 5}, {"ctlerror=31,ctlcount=2", 0, 3},
+        {"ctlerror=31", -1, 5},
+        {"ctlerror=1167", -1, 5},
+        {"ctlerror=31,ctlcount=4", 0, 5},
+        {"ctlerror=31,ctlcount=2", 0, 3},
         {"ctlerror=87", -1, 1},  // any other error ends at once
+        {"ctlerror=1", -1, 1},   // a refused request too, though its code is 1
     };
     for (const auto& c : cases) {
         Rig rig(c.options);
@@ -206,17 +210,26 @@ TEST(CameraDeviceStream, OpenStreamReplacesAnOpenHandle) {
 }
 
 TEST(CameraDeviceStream, ReadsResetsAndFailures) {
-    Rig rig("failread=2");
+    Rig rig("failread=2,shortread=4");
     std::vector<uint8_t> buffer(655360);
     EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), -1);  // no stream
     rig.device.FindDevice();
     ASSERT_NE(rig.device.OpenStream(), nullptr);
     EXPECT_EQ(rig.device.ResetPipe(kPicturePipe), 0);
     EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
-    EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 1);
+    EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 1);  // failed
     EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
-    // A reset the driver refuses is reported with its error, not as success.
-    EXPECT_EQ(rig.device.ResetPipe(7), static_cast<int>(kErrorInvalidParameter));
+    // Half a frame is not a frame: the rest of the buffer would be stale, and
+    // the camera is out of step until a new frame is started.
+    EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 1);
+    EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 1);
+    EXPECT_EQ(rig.device.ResetPipe(kPicturePipe), 0);
+    EXPECT_EQ(rig.device.ReadPipe(kPicturePipe, buffer.data(), 655360), 0);
+    // A reset that came back is done with, even one the driver refused.
+    EXPECT_EQ(rig.device.ResetPipe(7), 0);
+    Rig refusing("refusereset");
+    refusing.device.FindDevice();
+    EXPECT_EQ(refusing.device.ResetPipe(kPicturePipe), 0);
     rig.device.CloseStream(true);
     EXPECT_EQ(rig.port->openHandles(), 0u);
 }
@@ -251,8 +264,8 @@ public:
     }
     PortHandle Open(const char* path) override { return camera_.Open(path); }
     void Close(PortHandle handle) override { camera_.Close(handle); }
-    uint32_t Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
-                     void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
+    ControlResult Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
+                          void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
         HANDLE thread = nullptr;
         DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &thread,
                         SYNCHRONIZE, FALSE, 0);
@@ -314,8 +327,8 @@ public:
     PriorityNotingPort() : camera_(Options()) {}
     PortHandle Open(const char* path) override { return camera_.Open(path); }
     void Close(PortHandle handle) override { camera_.Close(handle); }
-    uint32_t Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
-                     void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
+    ControlResult Control(PortHandle handle, uint32_t code, const void* input, uint32_t inputSize,
+                          void* output, uint32_t outputSize, uint32_t* bytesReturned) override {
         priorities.push_back(GetThreadPriority(GetCurrentThread()));
         return camera_.Control(handle, code, input, inputSize, output, outputSize, bytesReturned);
     }

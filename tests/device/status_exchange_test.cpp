@@ -19,10 +19,12 @@ using zvp::CameraDevice;
 
 // A driver that answers vendor requests from a script, for replies no
 // camera would give on its own (e.g. a status word with every low bit set).
+constexpr zvp::ControlResult kOk{true, 0};
+
 class ScriptedPort : public zvp::DriverPort {
 public:
     struct Answer {
-        uint32_t result;  // 1 success, else a platform error
+        zvp::ControlResult result;
         uint32_t reply;
     };
     std::deque<Answer> script;
@@ -34,17 +36,17 @@ public:
                                                           : nullptr;
     }
     void Close(zvp::PortHandle) override {}
-    uint32_t Control(zvp::PortHandle, uint32_t code, const void* input, uint32_t, void* output,
-                     uint32_t, uint32_t* returned) override {
+    zvp::ControlResult Control(zvp::PortHandle, uint32_t code, const void* input, uint32_t,
+                               void* output, uint32_t, uint32_t* returned) override {
         if (code != zvp::kIoctlVendorRequest) {
-            return zvp::kErrorInvalidParameter;
+            return zvp::ControlResult::Failure(zvp::kErrorInvalidParameter);
         }
         const auto* block = static_cast<const zvp::VendorRequestBlock*>(input);
         commands.push_back((static_cast<uint32_t>(block->value) << 16) | block->index);
         if (duringRequest) {
             duringRequest();
         }
-        Answer answer{1, 0x61800000};
+        Answer answer{kOk, 0x61800000};
         if (!script.empty()) {
             answer = script.front();
             script.pop_front();
@@ -219,7 +221,7 @@ TEST(ExchangeStatus, Status1IsNotRefreshedWhileTheZoomIsShown) {
 
 TEST(ExchangeStatus, FirstAcceptedWordIsHandedOverEvenWithEveryLowBitSet) {
     ScriptedRig rig;
-    rig.port->script = {{1, 0x6180FFFF}, {1, 0x6280FFFF}, {1, 0x6180FFFF}, {1, 0x62800000}};
+    rig.port->script = {{kOk, 0x6180FFFF}, {kOk, 0x6280FFFF}, {kOk, 0x6180FFFF}, {kOk, 0x62800000}};
     rig.Exchange();
     rig.Exchange();
     EXPECT_EQ(rig.panel.calls, (std::vector<std::string>{"1", "2", "2live"}));
@@ -234,8 +236,8 @@ TEST(ExchangeStatus, FirstAcceptedWordIsHandedOverEvenWithEveryLowBitSet) {
 
 TEST(ExchangeStatus, OnlyTheLowHalfCountsAndUnacceptedRepliesAreStoredNotHandedOver) {
     ScriptedRig rig;
-    rig.port->script = {{1, 0x61800004}, {1, 0x00000000}, {1, 0x61C00004},
-                        {1, 0x22800001}, {1, 0x61000008}, {1, 0x62800001}};
+    rig.port->script = {{kOk, 0x61800004}, {kOk, 0x00000000}, {kOk, 0x61C00004},
+                        {kOk, 0x22800001}, {kOk, 0x61000008}, {kOk, 0x62800001}};
     for (int i = 0; i < 6; ++i) {
         rig.Exchange();
     }

@@ -29,12 +29,12 @@ TEST(VirtualCameraOptions, DefaultsAndNamedOptions) {
     ASSERT_TRUE(ParseVirtualCameraOptions(
         "failread=3,hangread=5,failfullread=2,ctlerror=31,ctlafter=2,ctlcount=5,hangvendor=4,"
         "hangvendorcount=3,vanish=6,reindex=2,absent=100,pipeinfoerror=1167,hangpipeinfo=2,"
-        "watchdog=200",
+        "watchdog=200,shortread=7,shortreadcount=2,refusereset,ctlerror=1",
         &options, &error));
     EXPECT_EQ(options.failRead, 3u);
     EXPECT_EQ(options.hangRead, 5u);
     EXPECT_EQ(options.failFullReadFrom, 2u);
-    EXPECT_EQ(options.controlError, 31u);
+    EXPECT_EQ(options.controlError, 1u);  // the last word wins; 1 is a refused request
     EXPECT_EQ(options.controlAfter, 2u);
     EXPECT_EQ(options.controlCount, 5u);
     EXPECT_EQ(options.hangVendor, 4u);
@@ -45,6 +45,9 @@ TEST(VirtualCameraOptions, DefaultsAndNamedOptions) {
     EXPECT_EQ(options.pipeInfoError, 1167u);
     EXPECT_EQ(options.hangPipeInfo, 2u);
     EXPECT_EQ(options.watchdogMs, 200u);
+    EXPECT_EQ(options.shortRead, 7u);
+    EXPECT_EQ(options.shortReadCount, 2u);
+    EXPECT_TRUE(options.refuseReset);
 }
 
 TEST(VirtualCameraOptions, RefusesWhatItDoesNotKnow) {
@@ -57,7 +60,7 @@ TEST(VirtualCameraOptions, RefusesWhatItDoesNotKnow) {
         {"index=2x", "2x"},         {"ready=abc", "ready"},
         {"speed=1", "speed"},       {"usb2,,index=1", "empty item"},
         {"usb2,", "empty item"},    {"failread=0", "failread"},
-        {"ctlerror=1", "ctlerror"},  // 1 is the success value, not an error
+        {"ctlerror=0", "ctlerror"},  // no error is not a fault
         {"watchdog=0", "watchdog"}, {"also=40", "also"},
         {"bus=99999999999", "bus"},
     };

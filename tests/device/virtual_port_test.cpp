@@ -31,16 +31,16 @@ struct PortFixture {
         return options;
     }
 
-    uint32_t Vendor(PortHandle handle, uint32_t command, uint32_t* reply) {
+    ControlResult Vendor(PortHandle handle, uint32_t command, uint32_t* reply) {
         const VendorRequestBlock block = MakeVendorRequest(kCameraRequest, command);
         uint8_t bytes[4] = {};
         uint32_t returned = 0;
-        const uint32_t result =
+        const ControlResult result =
             port.Control(handle, kIoctlVendorRequest, &block, sizeof block, bytes, 4, &returned);
         *reply = AssembleReply(bytes);
         return result;
     }
-    uint32_t ReadPipe(PortHandle handle, std::vector<uint8_t>* buffer, uint32_t* returned) {
+    ControlResult ReadPipe(PortHandle handle, std::vector<uint8_t>* buffer, uint32_t* returned) {
         const uint32_t pipe = kPicturePipe;
         return port.Control(handle, kIoctlReadPipe, &pipe, 4, buffer->data(),
                             static_cast<uint32_t>(buffer->size()), returned);
@@ -66,28 +66,28 @@ TEST(VirtualPort, PipeInformationTellsTheBusSpeed) {
         uint32_t returned = 0;
         EXPECT_EQ(f.port.Control(handle, kIoctlPipeInfo, nullptr, 0, reply.data(), kPipeInfoSize,
                                  &returned),
-                  kIoSucceeded);
+                  ControlResult::Success());
         EXPECT_EQ(reply[36] | (reply[37] << 8), packet) << text;
         EXPECT_EQ(reply[100], 0);  // the rest of the buffer is cleared
         EXPECT_EQ(f.port.Control(handle, kIoctlPipeInfo, nullptr, 0, reply.data(), 100, &returned),
-                  122u);
+                  ControlResult::Failure(122));
     }
     PortFixture failing("pipeinfoerror=31");
     std::vector<uint8_t> reply(kPipeInfoSize);
     uint32_t returned = 0;
     EXPECT_EQ(failing.port.Control(failing.port.Open("\\\\.\\ZVP4170KRA-0"), kIoctlPipeInfo,
                                    nullptr, 0, reply.data(), kPipeInfoSize, &returned),
-              31u);
+              ControlResult::Failure(31));
 }
 
 TEST(VirtualPort, VendorRequestCarriesCommandWords) {
     PortFixture f("bus=0");
     PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
     uint32_t reply = 0;
-    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kIoSucceeded);
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), ControlResult::Success());
     EXPECT_EQ(reply, 0x61800000u);
-    EXPECT_EQ(f.Vendor(handle, 0x00030005, &reply), kIoSucceeded);
-    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kIoSucceeded);
+    EXPECT_EQ(f.Vendor(handle, 0x00030005, &reply), ControlResult::Success());
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), ControlResult::Success());
     EXPECT_EQ(reply, 0x61800004u);
     EXPECT_EQ(f.port.commandLog(), (std::vector<uint32_t>{0x00610000, 0x00030005, 0x00610000}));
 
@@ -95,24 +95,29 @@ TEST(VirtualPort, VendorRequestCarriesCommandWords) {
     VendorRequestBlock block = MakeVendorRequest(kCameraRequest, 0x00610000);
     uint8_t bytes[4];
     uint32_t returned = 0;
-    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 9, bytes, 4, &returned), 87u);
-    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 10, bytes, 3, &returned), 87u);
+    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 9, bytes, 4, &returned),
+              ControlResult::Failure(87));
+    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 10, bytes, 3, &returned),
+              ControlResult::Failure(87));
     block.direction = 0;
-    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 10, bytes, 4, &returned), 87u);
-    EXPECT_EQ(f.port.Control(handle, 0x222004, &block, 10, bytes, 4, &returned), 87u);
+    EXPECT_EQ(f.port.Control(handle, kIoctlVendorRequest, &block, 10, bytes, 4, &returned),
+              ControlResult::Failure(87));
+    EXPECT_EQ(f.port.Control(handle, 0x222004, &block, 10, bytes, 4, &returned),
+              ControlResult::Failure(87));
     f.port.Close(handle);
-    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorInvalidHandle);
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), ControlResult::Failure(kErrorInvalidHandle));
 }
 
 TEST(VirtualPort, ControlErrorFaultWindow) {
     PortFixture f("ctlerror=31,ctlafter=1,ctlcount=2,bus=0");
     PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
     uint32_t reply = 0;
-    std::vector<uint32_t> results;
+    std::vector<ControlResult> results;
     for (int i = 0; i < 4; ++i) {
         results.push_back(f.Vendor(handle, 0x00610000, &reply));
     }
-    EXPECT_EQ(results, (std::vector<uint32_t>{1, 31, 31, 1}));
+    const ControlResult ok = ControlResult::Success(), failed = ControlResult::Failure(31);
+    EXPECT_EQ(results, (std::vector<ControlResult>{ok, failed, failed, ok}));
 }
 
 TEST(VirtualPort, ReadsAreTransfersOfTheFrameAndPacedLikeTheBus) {
@@ -122,19 +127,19 @@ TEST(VirtualPort, ReadsAreTransfersOfTheFrameAndPacedLikeTheBus) {
     f.Vendor(handle, 0x00310000, &reply);  // full size
     std::vector<uint8_t> half(1310720);
     uint32_t returned = 0;
-    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), kIoSucceeded);
+    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), ControlResult::Success());
     EXPECT_EQ(returned, 1310720u);
     EXPECT_EQ(f.sleeps, (std::vector<uint64_t>{32768}));  // 1,310,720 bytes at 40 MB/s
 
     PortFixture slow("usb1");  // 1 MB/s
     PortHandle slowHandle = slow.port.Open("\\\\.\\ZVP4170KRA-0");
     std::vector<uint8_t> strip(81920);
-    EXPECT_EQ(slow.ReadPipe(slowHandle, &strip, &returned), kIoSucceeded);
+    EXPECT_EQ(slow.ReadPipe(slowHandle, &strip, &returned), ControlResult::Success());
     EXPECT_EQ(slow.sleeps, (std::vector<uint64_t>{81920}));
 
     const uint32_t wrongPipe = 0;
     EXPECT_EQ(f.port.Control(handle, kIoctlReadPipe, &wrongPipe, 4, half.data(), 100, &returned),
-              87u);
+              ControlResult::Failure(87));
 }
 
 // Each read ends when the bus has carried it after the previous one. A sleep
@@ -165,7 +170,7 @@ TEST(VirtualPort, ReadsFollowTheBusScheduleWithoutDrift) {
         f.nowUs += read.hostGapUs;
         f.wakeLateUs = read.wakeLateUs;
         uint32_t returned = 0;
-        EXPECT_EQ(f.ReadPipe(handle, &frame, &returned), kIoSucceeded) << read.what;
+        EXPECT_EQ(f.ReadPipe(handle, &frame, &returned), ControlResult::Success()) << read.what;
         EXPECT_EQ(f.sleeps, (std::vector<uint64_t>{read.sleepUs})) << read.what;
     }
 
@@ -181,14 +186,15 @@ TEST(VirtualPort, ReadsFollowTheBusScheduleWithoutDrift) {
     EXPECT_EQ(steady.nowUs, 100 * kHalfFrameUs + 1500);
 }
 
-TEST(VirtualPort, FailingAndHangingReads) {
-    PortFixture f("failread=2,hangread=3,bus=0");
+TEST(VirtualPort, FailingShortAndHangingReads) {
+    PortFixture f("failread=2,hangread=3,shortread=4,shortreadcount=2,bus=0");
     PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
     std::vector<uint8_t> buffer(655360);
     uint32_t returned = 0;
-    EXPECT_EQ(f.ReadPipe(handle, &buffer, &returned), kIoSucceeded);
-    EXPECT_EQ(f.ReadPipe(handle, &buffer, &returned), kErrorGenFailure);
-    uint32_t hungResult = 0;
+    EXPECT_EQ(f.ReadPipe(handle, &buffer, &returned), ControlResult::Success());
+    EXPECT_EQ(returned, 655360u);
+    EXPECT_EQ(f.ReadPipe(handle, &buffer, &returned), ControlResult::Failure(kErrorGenFailure));
+    ControlResult hungResult;
     std::thread reader([&] {
         uint32_t ignored = 0;
         hungResult = f.ReadPipe(handle, &buffer, &ignored);
@@ -198,8 +204,27 @@ TEST(VirtualPort, FailingAndHangingReads) {
     }
     f.port.ReleaseHangs();
     reader.join();
-    EXPECT_EQ(hungResult, kErrorDeviceNotConnected);
+    EXPECT_EQ(hungResult, ControlResult::Failure(kErrorDeviceNotConnected));
     EXPECT_EQ(f.port.hungRequests(), 0u);
+    // Short transfers say so in their byte count; the driver still calls them done.
+    for (const uint32_t expected : {327680u, 327680u, 655360u}) {
+        EXPECT_EQ(f.ReadPipe(handle, &buffer, &returned), ControlResult::Success());
+        EXPECT_EQ(returned, expected);
+    }
+}
+
+TEST(VirtualPort, RefusedResets) {
+    const uint32_t pipe = kPicturePipe;
+    uint32_t returned = 0;
+    for (const auto& [text, expected] :
+         {std::pair{"bus=0", ControlResult::Success()},
+          std::pair{"bus=0,refusereset", ControlResult::Failure(kErrorInvalidFunction)}}) {
+        PortFixture f(text);
+        PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
+        EXPECT_EQ(f.port.Control(handle, kIoctlResetPipe, &pipe, 4, nullptr, 0, &returned),
+                  expected)
+            << text;
+    }
 }
 
 // Only the transfers of a full-resolution frame fail, from the chosen one on;
@@ -210,28 +235,31 @@ TEST(VirtualPort, FailingFullResolutionReads) {
     std::vector<uint8_t> half(655360);
     std::vector<uint8_t> fullHalf(1310720);
     uint32_t returned = 0;
-    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), kIoSucceeded);
-    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), kIoSucceeded);
-    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), kErrorGenFailure);
-    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), kIoSucceeded);
-    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), kErrorGenFailure);
+    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), ControlResult::Success());
+    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), ControlResult::Success());
+    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), ControlResult::Failure(kErrorGenFailure));
+    EXPECT_EQ(f.ReadPipe(handle, &half, &returned), ControlResult::Success());
+    EXPECT_EQ(f.ReadPipe(handle, &fullHalf, &returned), ControlResult::Failure(kErrorGenFailure));
 }
 
 TEST(VirtualPort, UnplugAndReplugUnderAnotherIndex) {
     PortFixture f("index=0,vanish=2,reindex=5,absent=100,bus=0");
     PortHandle handle = f.port.Open("\\\\.\\ZVP4170KRA-0");
     uint32_t reply = 0;
-    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kIoSucceeded);
-    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorDeviceNotConnected);
-    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorDeviceNotConnected);
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), ControlResult::Success());
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply),
+              ControlResult::Failure(kErrorDeviceNotConnected));
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply),
+              ControlResult::Failure(kErrorDeviceNotConnected));
     EXPECT_EQ(f.port.Open("\\\\.\\ZVP4170KRA-5"), nullptr);  // still away
     f.nowUs = 100000;
     EXPECT_EQ(f.port.Open("\\\\.\\ZVP4170KRA-0"), nullptr);
     PortHandle back = f.port.Open("\\\\.\\ZVP4170KRA-5");
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(f.Vendor(back, 0x00610000, &reply), kIoSucceeded);
+    EXPECT_EQ(f.Vendor(back, 0x00610000, &reply), ControlResult::Success());
     // The handle from before the unplug stays dead.
-    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply), kErrorDeviceNotConnected);
+    EXPECT_EQ(f.Vendor(handle, 0x00610000, &reply),
+              ControlResult::Failure(kErrorDeviceNotConnected));
 }
 
 TEST(VirtualPortEnvironment, UnsetMeansRealDriverAndBadValuesAreRefused) {
@@ -261,12 +289,12 @@ TEST(VirtualPort, ALostTransferRestartsTheFrame) {
     f.Vendor(handle, 0x00310001, &reply);  // 640 x 512: eight strips of 81,920 bytes
     std::vector<uint8_t> first(81920), strip(81920);
     uint32_t returned = 0;
-    ASSERT_EQ(f.ReadPipe(handle, &first, &returned), kIoSucceeded);
-    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), kIoSucceeded);
-    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), kIoSucceeded);
+    ASSERT_EQ(f.ReadPipe(handle, &first, &returned), ControlResult::Success());
+    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), ControlResult::Success());
+    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), ControlResult::Success());
     EXPECT_NE(strip, first);
-    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), kErrorGenFailure);
-    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), kIoSucceeded);
+    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), ControlResult::Failure(kErrorGenFailure));
+    ASSERT_EQ(f.ReadPipe(handle, &strip, &returned), ControlResult::Success());
     EXPECT_EQ(strip, first);  // the top strip of a new frame
 }
 
