@@ -152,10 +152,15 @@ std::vector<std::uint8_t> AviContainerWriter::HeaderBlock(const HeaderFields& fi
         b.U16(4);
         b.U8(0);
         b.U8(0);  // an index of indexes
-        b.U32(std::uint32_t(fields.riffs.size()));
+        // A RIFF begun but without a checkpoint has no index to list yet.
+        const auto listed = [](const Riff& r) { return r.index != 0; };
+        b.U32(std::uint32_t(std::count_if(fields.riffs.begin(), fields.riffs.end(), listed)));
         b.U32(chunkId_);
         b.Zeros(12);
         for (const Riff& r : fields.riffs) {
+            if (!listed(r)) {
+                continue;
+            }
             b.U64(r.index);
             b.U32(r.indexBytes);
             b.U32(std::uint32_t(r.frameCount));
@@ -239,13 +244,13 @@ void AviContainerWriter::UnindexNewestFrame() {
     }
 }
 
-std::vector<std::uint8_t> AviContainerWriter::StandardIndex(const Riff& riff,
-                                                            std::size_t frames) const {
+std::vector<std::uint8_t> AviContainerWriter::StandardIndex(const Riff& riff, std::size_t frames,
+                                                            std::size_t room) const {
     const std::uint64_t base = MoviTag(riff);
     const std::size_t count = frames - riff.firstFrame;
     Bytes b;
     b.U32(FourCC("ix00"));
-    b.U32(std::uint32_t(24 + kStandardEntryBytes * count));
+    b.U32(std::uint32_t(24 + kStandardEntryBytes * std::max(count, room)));
     b.U16(2);
     b.U8(0);
     b.U8(1);  // an index of chunks
@@ -263,7 +268,9 @@ std::vector<std::uint8_t> AviContainerWriter::StandardIndex(const Riff& riff,
         return b.Take();
     }
     std::vector<std::uint8_t> index = b.Take();
-    index.insert(index.end(), riffEntries_.begin(), riffEntries_.end());
+    index.insert(index.end(), riffEntries_.begin(),
+                 riffEntries_.begin() + long(kStandardEntryBytes * count));
+    index.resize(index.size() + kStandardEntryBytes * (std::max(count, room) - count));
     return index;
 }
 
@@ -307,10 +314,10 @@ bool AviContainerWriter::Start() {
     riffs_.push_back(Riff{0, 0});
     // The empty file: the header block, an empty gap and an index of padding.
     gapAt_ = kHeaderBlockBytes;
-    idx1At_ = gapAt_ + 8 + room_.firstGapBytes;
-    idx1Room_ = std::max<std::size_t>(1, room_.firstIndexEntries);
-    const std::uint64_t fileEnd = idx1At_ + 8 + kIdx1EntryBytes * idx1Room_;
-    HeaderFields fields{riffs_, false, fileEnd, idx1At_, 0};
+    indexAt_ = gapAt_ + 8 + room_.firstGapBytes;
+    indexRoom_ = std::max<std::size_t>(1, room_.firstIndexEntries);
+    const std::uint64_t fileEnd = indexAt_ + 8 + kIdx1EntryBytes * indexRoom_;
+    HeaderFields fields{riffs_, false, fileEnd, indexAt_, 0};
     std::vector<std::uint8_t> file = HeaderBlock(fields);
     if (file.empty()) {
         failed_ = true;
@@ -319,7 +326,7 @@ bool AviContainerWriter::Start() {
     const std::vector<std::uint8_t> gap = JunkHeader(room_.firstGapBytes);
     file.insert(file.end(), gap.begin(), gap.end());
     file.resize(file.size() + room_.firstGapBytes);
-    const std::vector<std::uint8_t> idx1 = Idx1Chunk(0, idx1Room_);
+    const std::vector<std::uint8_t> idx1 = Idx1Chunk(0, indexRoom_);
     file.insert(file.end(), idx1.begin(), idx1.end());
     if (!AppendAll({file})) {
         failed_ = true;
@@ -342,35 +349,35 @@ bool AviContainerWriter::WriteFirstRiffHeader(std::size_t frames, std::uint64_t 
 }
 
 bool AviContainerWriter::WriteGapHeader() {
-    const std::vector<std::uint8_t> junk = JunkHeader(idx1At_ - gapAt_ - 8);
+    const std::vector<std::uint8_t> junk = JunkHeader(indexAt_ - gapAt_ - 8);
     return sink_.WriteAt(gapAt_, junk.data(), junk.size());
 }
 
 bool AviContainerWriter::CommitFirstRiff(std::size_t frames) {
-    if (frames > idx1Room_ && failed_) {
+    if (frames > indexRoom_ && failed_) {
         // The file ends here: room for these frames and not a byte more.
         return GrowFirstRiff(frames, 0, frames);
     }
-    if (frames > idx1Room_) {
-        std::size_t room = idx1Room_;
+    if (frames > indexRoom_) {
+        std::size_t room = indexRoom_;
         while (room < frames) {
             room *= 2;
         }
-        return GrowFirstRiff(frames, FirstRiffGrowthBytes(0), room);
+        return GrowFirstRiff(frames, GrowthBytes(0), room);
     }
     // New entries over padding first: until the header block counts them the
     // index lists frames the headers do not, which readers take as they are.
     const std::size_t written = riffs_.front().frameCount;
-    if (frames > written && !sink_.WriteAt(idx1At_ + 8 + kIdx1EntryBytes * written,
+    if (frames > written && !sink_.WriteAt(indexAt_ + 8 + kIdx1EntryBytes * written,
                                            idx1Entries_.data() + kIdx1EntryBytes * written,
                                            kIdx1EntryBytes * (frames - written))) {
         return false;
     }
-    return WriteFirstRiffHeader(frames, end_, idx1At_);
+    return WriteFirstRiffHeader(frames, end_, indexAt_);
 }
 
-std::uint64_t AviContainerWriter::FirstRiffGrowthBytes(std::uint32_t chunkBytes) const {
-    const std::uint64_t video = gapAt_ - kFirstMoviTag;
+std::uint64_t AviContainerWriter::GrowthBytes(std::uint32_t chunkBytes) const {
+    const std::uint64_t video = gapAt_ - MoviTag(riffs_.back());
     return std::max<std::uint64_t>(
         {room_.firstGapBytes, video / room_.gapShareOfVideo, std::uint64_t{chunkBytes} + 8});
 }
@@ -392,8 +399,8 @@ bool AviContainerWriter::GrowFirstRiff(std::size_t frames, std::uint64_t gapByte
     }
     end_ = newEnd;
     firstRiffEnd_ = newEnd;
-    idx1At_ = newIdx1At;
-    idx1Room_ = entries;
+    indexAt_ = newIdx1At;
+    indexRoom_ = entries;
     MarkCommitted(frames);
     // The old index is now a chunk inside movi that readers skip; widening
     // the gap's JUNK over it gives its bytes to the frames to come.
@@ -404,7 +411,7 @@ bool AviContainerWriter::CloseFirstRiff(std::size_t frames) {
     std::vector<Riff> riffs = riffs_;
     Riff& first = riffs.front();
     first.frameCount = frames;
-    const std::vector<std::uint8_t> standardIndex = StandardIndex(first, frames);
+    const std::vector<std::uint8_t> standardIndex = StandardIndex(first, frames, 0);
     first.index = end_;
     first.indexBytes = std::uint32_t(standardIndex.size());
     const std::uint64_t moviEnd = end_ + standardIndex.size();
@@ -425,79 +432,133 @@ bool AviContainerWriter::CloseFirstRiff(std::size_t frames) {
     MarkCommitted(frames);
     // The file is whole and closed here either way: a failure only leaves
     // the old index inside movi as a chunk readers skip.
-    idx1At_ = first.index;
+    indexAt_ = first.index;
     WriteGapHeader();
     return true;
 }
 
 bool AviContainerWriter::MakeRoomInGap(std::uint32_t chunkBytes, std::size_t framesInRiff,
                                        bool* closeRiff) {
-    // What closing the RIFF appends: a standard index and idx1 of its frames.
-    const std::uint64_t closingBytes = 64 + 24 * std::uint64_t{framesInRiff};
-    if (framesInRiff > 1 && end_ + closingBytes > riffLimit_) {
+    const Riff& riff = riffs_.back();
+    const bool first = !openDml_;
+    // What closing the first RIFF appends: a standard index and idx1 of its
+    // frames. An extension RIFF's index is in place already.
+    const std::uint64_t closingBytes = first ? 64 + 24 * std::uint64_t{framesInRiff} : 0;
+    const std::uint64_t riffBytes = end_ - riff.start;
+    if (framesInRiff > 1 && riffBytes + closingBytes > riffLimit_) {
         *closeRiff = true;
         return true;
     }
-    if (gapAt_ + chunkBytes + 8 <= idx1At_) {
+    if (gapAt_ + chunkBytes + 8 <= indexAt_ && framesInRiff <= indexRoom_) {
         return true;
     }
-    const std::size_t frames = frames_.size();
-    std::size_t room = idx1Room_;
-    while (room < frames + 1) {
+    std::size_t room = indexRoom_;
+    while (room < framesInRiff) {
         room *= 2;
     }
-    const std::uint64_t fixedBytes = 16 + kIdx1EntryBytes * room;
-    std::uint64_t gapBytes = FirstRiffGrowthBytes(chunkBytes);
-    if (end_ + fixedBytes + gapBytes + closingBytes > riffLimit_) {
+    const std::uint64_t fixedBytes =
+        first ? 16 + kIdx1EntryBytes * room : 8 + 32 + kStandardEntryBytes * room;
+    std::uint64_t gapBytes = GrowthBytes(chunkBytes);
+    if (riffBytes + fixedBytes + gapBytes + closingBytes > riffLimit_) {
         const std::uint64_t least = std::uint64_t{chunkBytes} + 8;
-        if (framesInRiff > 1 && end_ + fixedBytes + least + closingBytes > riffLimit_) {
+        if (framesInRiff > 1 && riffBytes + fixedBytes + least + closingBytes > riffLimit_) {
             *closeRiff = true;
             return true;
         }
-        gapBytes =
-            std::max(least, riffLimit_ - std::min(riffLimit_, end_ + fixedBytes + closingBytes));
+        gapBytes = std::max(
+            least, riffLimit_ - std::min(riffLimit_, riffBytes + fixedBytes + closingBytes));
     }
-    return GrowFirstRiff(frames, gapBytes, room);
+    const std::size_t frames = frames_.size();
+    return first ? GrowFirstRiff(frames, gapBytes, room) : GrowExtendedRiff(frames, gapBytes, room);
+}
+
+bool AviContainerWriter::WriteExtendedRiffHeader(std::uint64_t start, std::uint64_t riffEnd) {
+    Bytes b;
+    b.U32(FourCC("RIFF"));
+    b.U32(std::uint32_t(riffEnd - start - 8));
+    b.U32(FourCC("AVIX"));
+    b.U32(FourCC("LIST"));
+    b.U32(std::uint32_t(riffEnd - start - 20));
+    b.U32(FourCC("movi"));
+    const std::vector<std::uint8_t> riffHeader = b.Take();
+    headerUnsure_ = true;
+    return sink_.WriteAt(start, riffHeader.data(), riffHeader.size());
 }
 
 bool AviContainerWriter::CommitExtendedRiff(std::size_t frames) {
     std::vector<Riff> riffs = riffs_;
     Riff& riff = riffs.back();
-    const std::uint64_t oldIndex = riff.index;
-    riff.frameCount = frames - riff.firstFrame;
-    const std::vector<std::uint8_t> index = StandardIndex(riff, frames);
-    riff.index = end_;
-    riff.indexBytes = std::uint32_t(index.size());
-    if (!AppendAll({index})) {
+    const std::size_t count = frames - riff.firstFrame;
+    if (count > indexRoom_) {
+        std::size_t room = indexRoom_;
+        while (room < count) {
+            room *= 2;
+        }
+        return failed_ ? GrowExtendedRiff(frames, 0, count)
+                       : GrowExtendedRiff(frames, GrowthBytes(0), room);
+    }
+    // New entries past the ones in use first, then the count in use: until
+    // the header block takes it, the index lists frames the headers do not.
+    const std::size_t written = riffs_.back().frameCount;
+    if (count > written && !sink_.WriteAt(indexAt_ + 32 + kStandardEntryBytes * written,
+                                          riffEntries_.data() + kStandardEntryBytes * written,
+                                          kStandardEntryBytes * (count - written))) {
         return false;
     }
-    Bytes b;
-    b.U32(FourCC("RIFF"));
-    b.U32(std::uint32_t(end_ - riff.start - 8));
-    b.U32(FourCC("AVIX"));
-    b.U32(FourCC("LIST"));
-    b.U32(std::uint32_t(end_ - riff.start - 20));
-    b.U32(FourCC("movi"));
-    const std::vector<std::uint8_t> riffHeader = b.Take();
-    if (!sink_.WriteAt(riff.start, riffHeader.data(), riffHeader.size())) {
+    const std::uint32_t inUse = std::uint32_t(count);
+    if (!sink_.WriteAt(indexAt_ + 12, reinterpret_cast<const std::uint8_t*>(&inUse), 4)) {
+        return false;
+    }
+    riff.frameCount = count;
+    riff.index = indexAt_;
+    riff.indexBytes = std::uint32_t(32 + kStandardEntryBytes * indexRoom_);
+    if (!WriteExtendedRiffHeader(riff.start, end_)) {
         return false;
     }
     const HeaderFields fields{riffs, true, firstRiffEnd_, firstMoviEnd_, frames};
     if (!WriteHeaderBlock(fields)) {
         return false;
     }
-    if (oldIndex != 0 &&
-        !sink_.WriteAt(oldIndex, reinterpret_cast<const std::uint8_t*>("JUNK"), 4)) {
-        return false;
-    }
     riffs_ = std::move(riffs);
     return true;
 }
 
+bool AviContainerWriter::GrowExtendedRiff(std::size_t frames, std::uint64_t gapBytes,
+                                          std::size_t entries) {
+    std::vector<Riff> riffs = riffs_;
+    Riff& riff = riffs.back();
+    // As in the first RIFF: the new gap's JUNK header and the new index past
+    // the end first, then the RIFF's header and the header block take them in.
+    const std::uint64_t newIndexAt = end_ + 8 + gapBytes;
+    const std::vector<std::uint8_t> junk = JunkHeader(gapBytes);
+    const std::vector<std::uint8_t> index = StandardIndex(riff, frames, entries);
+    if (!sink_.WriteAt(end_, junk.data(), junk.size()) ||
+        !sink_.WriteAt(newIndexAt, index.data(), index.size())) {
+        return false;
+    }
+    const std::uint64_t newEnd = newIndexAt + index.size();
+    riff.frameCount = frames - riff.firstFrame;
+    riff.index = newIndexAt;
+    riff.indexBytes = std::uint32_t(index.size());
+    if (!WriteExtendedRiffHeader(riff.start, newEnd)) {
+        return false;
+    }
+    const HeaderFields fields{riffs, true, firstRiffEnd_, firstMoviEnd_, frames};
+    if (!WriteHeaderBlock(fields)) {
+        return false;
+    }
+    riffs_ = std::move(riffs);
+    end_ = newEnd;
+    indexAt_ = newIndexAt;
+    indexRoom_ = entries;
+    MarkCommitted(frames);
+    return WriteGapHeader();
+}
+
 bool AviContainerWriter::Commit(bool closeRiff) {
     const std::size_t frames = frames_.size();
-    if (frames == committedFrames_ && !headerUnsure_ && !(closeRiff && !openDml_)) {
-        return true;
+    if (frames == committedFrames_ && !(closeRiff && !openDml_)) {
+        return !headerUnsure_ || RewriteHeaders();
     }
     const bool committed = openDml_    ? CommitExtendedRiff(frames)
                            : closeRiff ? CloseFirstRiff(frames)
@@ -509,23 +570,52 @@ bool AviContainerWriter::Commit(bool closeRiff) {
     return true;
 }
 
+bool AviContainerWriter::RewriteHeaders() {
+    const std::size_t frames = committedFrames_;
+    if (!openDml_) {
+        return WriteFirstRiffHeader(frames, end_, indexAt_);
+    }
+    const Riff& riff = riffs_.back();
+    if (riff.start != 0 && riff.index != 0 && !WriteExtendedRiffHeader(riff.start, end_)) {
+        return false;
+    }
+    const HeaderFields fields{riffs_, true, firstRiffEnd_, firstMoviEnd_, frames};
+    return WriteHeaderBlock(fields);
+}
+
 void AviContainerWriter::MarkCommitted(std::size_t frames) {
     committedFrames_ = frames;
     committedEnd_ = end_;
     framesSinceCheckpoint_ = 0;
 }
 
-bool AviContainerWriter::StartExtendedRiff() {
+bool AviContainerWriter::StartExtendedRiff(std::uint32_t firstChunkBytes) {
     if (riffs_.size() >= kSuperIndexEntries) {
         return false;  // the super index is full: the file ends here
     }
-    const std::vector<std::uint8_t> placeholder(kExtendedHeaderBytes, 0);
+    // Past the end of the file: the RIFF's header comes with its first
+    // checkpoint; its gap and an index of room wait behind it.
     const std::uint64_t start = end_;
-    if (!AppendAll({placeholder})) {
+    const std::uint64_t gapAt = start + kExtendedHeaderBytes;
+    const std::uint64_t gapBytes =
+        std::max<std::uint64_t>(room_.firstGapBytes, std::uint64_t{firstChunkBytes} + 8);
+    const std::uint64_t indexAt = gapAt + 8 + gapBytes;
+    const std::size_t room = std::max<std::size_t>(1, room_.firstIndexEntries);
+    std::vector<std::uint8_t> head(kExtendedHeaderBytes, 0);
+    const std::vector<std::uint8_t> junk = JunkHeader(gapBytes);
+    head.insert(head.end(), junk.begin(), junk.end());
+    const Riff riff{start, frames_.size()};
+    riffEntries_.clear();
+    const std::vector<std::uint8_t> index = StandardIndex(riff, frames_.size(), room);
+    if (!sink_.WriteAt(start, head.data(), head.size()) ||
+        !sink_.WriteAt(indexAt, index.data(), index.size())) {
         return false;
     }
-    riffs_.push_back(Riff{start, frames_.size()});
-    riffEntries_.clear();
+    riffs_.push_back(riff);
+    end_ = indexAt + index.size();
+    gapAt_ = gapAt;
+    indexAt_ = indexAt;
+    indexRoom_ = room;
     return true;
 }
 
@@ -533,19 +623,21 @@ void AviContainerWriter::GiveUpNewestFrame() {
     const Frame frame = frames_.back();
     frames_.pop_back();
     UnindexNewestFrame();
+    gapAt_ = frame.offset;
     if (!openDml_) {
         // Its index entry may already lie past the counts; it must not point
         // at the JUNK the frame becomes.
         const std::size_t slot = frames_.size();
-        if (slot < idx1Room_) {
+        if (slot < indexRoom_) {
             const std::vector<std::uint8_t> padding = Idx1Chunk(0, 1);
-            sink_.WriteAt(idx1At_ + 8 + kIdx1EntryBytes * slot, padding.data() + 8,
+            sink_.WriteAt(indexAt_ + 8 + kIdx1EntryBytes * slot, padding.data() + 8,
                           kIdx1EntryBytes);
         }
-        gapAt_ = frame.offset;
         return;
     }
-    end_ = frame.offset;
+    // The count in use may already take in frames past the super index's.
+    const std::uint32_t inUse = std::uint32_t(riffs_.back().frameCount);
+    sink_.WriteAt(indexAt_ + 12, reinterpret_cast<const std::uint8_t*>(&inUse), 4);
     if (riffs_.back().start != 0 && frames_.size() == riffs_.back().firstFrame &&
         riffs_.back().index == 0) {
         end_ = riffs_.back().start;
@@ -556,10 +648,8 @@ void AviContainerWriter::GiveUpNewestFrame() {
 void AviContainerWriter::EndAfterFailure() {
     failed_ = true;
     for (;;) {
-        if (!openDml_) {
-            // A frame header that failed half-way over the gap's is put back.
-            WriteGapHeader();
-        }
+        // A frame header that failed half-way over the gap's is put back.
+        WriteGapHeader();
         // Whatever a failed write left past the last whole write goes first.
         sink_.Truncate(end_);
         // Frames already counted stay, whatever the header write says.
@@ -580,11 +670,11 @@ void AviContainerWriter::EndAfterFailure() {
 bool AviContainerWriter::WriteFrameIntoGap() {
     // The frame's bytes and the JUNK header of the rest of the gap land
     // inside the gap's payload; the frame's own header, over the gap's, last.
-    const std::uint64_t chunkBytes = chunk_.size();
-    const std::vector<std::uint8_t> rest = JunkHeader(idx1At_ - gapAt_ - chunkBytes - 8);
-    std::vector<std::uint8_t> body(chunk_.begin() + 8, chunk_.end());
-    body.insert(body.end(), rest.begin(), rest.end());
-    if (!sink_.WriteAt(gapAt_ + 8, body.data(), body.size()) ||
+    // chunk_ holds the frame's chunk and that JUNK header after it.
+    const std::uint64_t chunkBytes = chunk_.size() - 8;
+    const std::vector<std::uint8_t> rest = JunkHeader(indexAt_ - gapAt_ - chunkBytes - 8);
+    std::copy(rest.begin(), rest.end(), chunk_.end() - 8);
+    if (!sink_.WriteAt(gapAt_ + 8, chunk_.data() + 8, chunk_.size() - 8) ||
         !sink_.WriteAt(gapAt_, chunk_.data(), 8)) {
         return false;
     }
@@ -600,21 +690,15 @@ bool AviContainerWriter::AddFrame(const std::uint8_t* data, std::uint32_t size, 
     const Riff& riff = riffs_.back();
     const std::size_t framesInRiff = frames_.size() + 1 - riff.firstFrame;
     bool closeRiff = false;
-    if (!openDml_) {
-        if (!MakeRoomInGap(chunkBytes, framesInRiff, &closeRiff)) {
-            EndAfterFailure();
-            return false;
-        }
-    } else {
-        // Room for the frame and the index that closes the RIFF.
-        const std::uint64_t projected = end_ + chunkBytes - riff.start + 64 + 24 * framesInRiff;
-        closeRiff = framesInRiff > 1 && projected > riffLimit_;
-    }
-    if (closeRiff && (!Commit(true) || !StartExtendedRiff())) {
+    if (!MakeRoomInGap(chunkBytes, framesInRiff, &closeRiff)) {
         EndAfterFailure();
         return false;
     }
-    chunk_.resize(chunkBytes);
+    if (closeRiff && (!Commit(true) || !StartExtendedRiff(chunkBytes))) {
+        EndAfterFailure();
+        return false;
+    }
+    chunk_.resize(chunkBytes + 8);
     const std::uint32_t id = chunkId_;
     std::memcpy(chunk_.data(), &id, 4);
     std::memcpy(chunk_.data() + 4, &size, 4);
@@ -622,17 +706,12 @@ bool AviContainerWriter::AddFrame(const std::uint8_t* data, std::uint32_t size, 
         std::memcpy(chunk_.data() + 8, data, size);
     }
     if (size & 1) {
-        chunk_.back() = 0;
+        chunk_[chunkBytes - 1] = 0;
     }
-    const std::uint64_t at = openDml_ ? end_ : gapAt_;
-    const bool written =
-        openDml_ ? sink_.WriteAt(end_, chunk_.data(), chunk_.size()) : WriteFrameIntoGap();
-    if (!written) {
+    const std::uint64_t at = gapAt_;
+    if (!WriteFrameIntoGap()) {
         EndAfterFailure();
         return false;
-    }
-    if (openDml_) {
-        end_ += chunkBytes;
     }
     frames_.push_back(Frame{at, size, keyFrame});
     IndexFrame(frames_.back());

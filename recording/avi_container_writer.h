@@ -27,12 +27,15 @@
 //   of times per doubling of the file.
 //
 // Once the first RIFF would pass riffLimit bytes the file continues in AVIX
-// RIFFs (OpenDML): each holds a standard index (ix00) of its frames at the end
-// of its movi list, listed in the super index. Frames of an AVIX RIFF are
-// appended past its end and its index is appended after them at every
-// checkpoint; its own 24-byte header is rewritten before the header block, so
-// for the span of one write its newest frames lie in the RIFF without being
-// counted yet.
+// RIFFs (OpenDML), listed in the super index of the header block. Each keeps
+// the same layout, RIFF AVIX | LIST movi [frames..., JUNK gap, ix00], its
+// standard index with entries to spare past the ones in use, and grows the
+// same way: a checkpoint writes the new entries, then the count in use, then
+// the RIFF's own header and the header block; a move of the index writes the
+// new one past the end before the RIFF's header takes it in. Between a
+// checkpoint's count and its header block the newest standard index lists up
+// to a second of frames the super index does not count yet: FFmpeg reads
+// them, Windows' AVI reader goes by the counts, so it may miss that second.
 //
 // A failed write (full volume, size limit) ends the file: it is cut back to
 // its last whole write and closed with an index over every frame that fits,
@@ -136,7 +139,7 @@ private:
     bool MakeRoomInGap(std::uint32_t chunkBytes, std::size_t framesInRiff, bool* closeRiff);
     bool WriteFrameIntoGap();
     // The first RIFF's growth: a share of its video, and room for the frame.
-    std::uint64_t FirstRiffGrowthBytes(std::uint32_t chunkBytes) const;
+    std::uint64_t GrowthBytes(std::uint32_t chunkBytes) const;
     // idx1 with the first `frames` entries and padding up to `room`.
     std::vector<std::uint8_t> Idx1Chunk(std::size_t frames, std::size_t room) const;
     static std::vector<std::uint8_t> JunkHeader(std::uint64_t payloadBytes);
@@ -144,14 +147,21 @@ private:
     // Forgets the newest frame (its index entry too) so that the index fits.
     void GiveUpNewestFrame();
     bool CommitExtendedRiff(std::size_t frames);
+    bool GrowExtendedRiff(std::size_t frames, std::uint64_t gapBytes, std::size_t entries);
+    bool WriteExtendedRiffHeader(std::uint64_t start, std::uint64_t riffEnd);
+    // The headers of the last checkpoint again, after a header write failed.
+    bool RewriteHeaders();
     std::vector<std::uint8_t> HeaderBlock(const HeaderFields& fields) const;
     bool WriteHeaderBlock(const HeaderFields& fields);
     std::vector<std::uint8_t> IndexHeader(std::uint32_t id, std::size_t entryBytes) const;
-    std::vector<std::uint8_t> StandardIndex(const Riff& riff, std::size_t frames) const;
+    // ix00 of the RIFF's frames up to `frames`, with room for `room` entries.
+    std::vector<std::uint8_t> StandardIndex(const Riff& riff, std::size_t frames,
+                                            std::size_t room) const;
     // Keeps the index entry of a frame just written, or forgets the newest.
     void IndexFrame(const Frame& frame);
     void UnindexNewestFrame();
-    bool StartExtendedRiff();
+    // Begins an AVIX RIFF whose gap takes at least a first frame of firstChunkBytes.
+    bool StartExtendedRiff(std::uint32_t firstChunkBytes);
     // Writes the pieces one after the other at the end.
     bool AppendAll(std::initializer_list<std::span<const std::uint8_t>> pieces);
     // Closes the file after a failed write with as many frames as fit.
@@ -170,11 +180,12 @@ private:
     std::uint64_t end_ = 0;           // end of the last whole write
     std::uint64_t committedEnd_ = 0;  // end of the whole file at the last checkpoint
     std::uint64_t gapAt_ = 0;         // the first RIFF's JUNK gap: where its next frame goes
-    std::uint64_t idx1At_ = 0;        // the first RIFF's idx1; the gap ends here
-    std::size_t idx1Room_ = 0;        // entries idx1 holds, padding included
+    std::uint64_t indexAt_ = 0;       // the first RIFF's idx1; the gap ends here
+    std::size_t indexRoom_ = 0;       // entries idx1 holds, padding included
     std::uint64_t firstMoviEnd_ = 0;
     std::uint64_t firstRiffEnd_ = 0;
-    std::vector<std::uint8_t> chunk_;        // the frame being written, with its chunk header
+    // The frame being written: its chunk, then the JUNK header of the gap after it.
+    std::vector<std::uint8_t> chunk_;
     std::vector<std::uint8_t> idx1Entries_;  // of the first RIFF's frames
     std::vector<std::uint8_t> riffEntries_;  // ix00 entries of the current AVIX RIFF
     std::uint32_t largestFrame_ = 0;

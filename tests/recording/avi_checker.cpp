@@ -267,9 +267,17 @@ private:
             }
             const std::uint32_t entries = r_.U32(ix->Body() + 4);
             const std::uint64_t base = r_.U64(ix->Body() + 12);
-            if (entries != duration || 24 + std::uint64_t{entries} * 8 > ix->size) {
+            // The newest standard index may already list up to a second of
+            // frames the super index does not count yet (a checkpoint between
+            // its index and header writes).
+            const bool ahead =
+                n + 1 == inUse && entries > duration && entries - duration <= FramesPerSecond();
+            if ((entries != duration && !ahead) || 24 + std::uint64_t{entries} * 8 > ix->size) {
                 Fail(what + " does not hold the frames the super index says");
                 return false;
+            }
+            if (ahead) {
+                out_.indexedBeyondCounts = entries - duration;
             }
             // The first RIFF's frames are in idx1 too; listed once each.
             if (n == 0) {
@@ -309,11 +317,12 @@ private:
             return Fail("avih counts " + std::to_string(out_.mainHeaderFrames) +
                         " frames, idx1 lists " + std::to_string(out_.idx1Entries));
         }
-        if (out_.streamLength != out_.indexedFrames) {
+        const std::size_t counted = out_.indexedFrames - out_.indexedBeyondCounts;
+        if (out_.streamLength != counted) {
             return Fail("strh counts " + std::to_string(out_.streamLength) +
                         " frames, the index lists " + std::to_string(out_.indexedFrames));
         }
-        if (out_.openDml && out_.extendedFrames != out_.indexedFrames) {
+        if (out_.openDml && out_.extendedFrames != counted) {
             return Fail("dmlh counts " + std::to_string(out_.extendedFrames) +
                         " frames, the index lists " + std::to_string(out_.indexedFrames));
         }

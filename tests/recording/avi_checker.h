@@ -2,10 +2,11 @@
 // parent, the RIFF chunks inside the file, the header counts equal to the
 // frames the index lists, and every index entry (idx1, or the OpenDML super
 // index and its standard indexes) pointing at a frame chunk of its size inside
-// a movi list. idx1 may end in padding entries of stream 0x7F. One state is
-// allowed besides: idx1 listing up to one second of frames more than the main
-// and stream headers count (a checkpoint between its index and header
-// writes), before OpenDML only. Bytes after the last whole RIFF chunk are
+// a movi list. idx1 may end in padding entries of stream 0x7F, a standard
+// index in entries past the ones in use. One state is allowed besides: the
+// newest index (idx1 before OpenDML, the last standard index after) listing
+// up to one second of frames more than the headers count (a checkpoint
+// between its index and header writes). Bytes after the last whole RIFF chunk are
 // allowed (a write under way when the process died) and counted.
 #pragma once
 

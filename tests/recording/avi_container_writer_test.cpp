@@ -79,7 +79,7 @@ TEST(AviContainerWriter, EveryStateOnTheWayIsAWholeFile) {
     const Case cases[] = {
         {"idx1 only", AviContainerWriter::kDefaultRiffLimit, AviRoom{}, 23},
         {"gap and index grown", AviContainerWriter::kDefaultRiffLimit, kSmallRoom, 60},
-        {"into OpenDML", 20'000, kSmallRoom, 90},
+        {"into OpenDML", 20'000, kSmallRoom, 160},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +98,7 @@ TEST(AviContainerWriter, EveryStateOnTheWayIsAWholeFile) {
 
         std::size_t previous = 0;
         std::size_t checkpointWindows = 0;
+        std::size_t openDmlWindows = 0;
         for (std::size_t s = 0; s < sink.states.size(); ++s) {
             SCOPED_TRACE("after write " + std::to_string(s));
             const AviCheck check = CheckAvi(sink.states[s]);
@@ -107,6 +108,7 @@ TEST(AviContainerWriter, EveryStateOnTheWayIsAWholeFile) {
             EXPECT_GE(check.indexedFrames, previous);
             previous = check.indexedFrames;
             checkpointWindows += check.indexedBeyondCounts > 0;
+            openDmlWindows += check.openDml && check.indexedBeyondCounts > 0;
             // Frames of the second under way lie in the gap (or an extension
             // RIFF) before the index lists them.
             EXPECT_LE(check.unindexedFrameChunks, kRate);
@@ -128,6 +130,7 @@ TEST(AviContainerWriter, EveryStateOnTheWayIsAWholeFile) {
             EXPECT_TRUE(last.openDml);
             EXPECT_GE(last.riffs, 3u);
             EXPECT_LT(last.mainHeaderFrames, last.streamLength);
+            EXPECT_GT(openDmlWindows, 0u);
         }
     }
 }
@@ -237,11 +240,14 @@ public:
 TEST(AviContainerWriter, RoomAndIndexesStayASmallShareOfTheVideo) {
     struct Case {
         std::uint32_t frameBytes;
+        std::uint32_t seconds;
         double mostOverhead;  // of the frames' bytes, from the first minute on
     };
-    // 2 KB: an hour of low-quality MPEG-4; 15 KB: high quality. Each frame
-    // costs 8 bytes of chunk header and 16 of idx1 besides its share of room.
-    const Case cases[] = {{2'048, 0.05}, {15'000, 0.05}, {100'000, 0.05}};
+    // 2 KB: an hour of low-quality MPEG-4; 15 KB: high quality, for three
+    // hours on into OpenDML RIFFs past 1 GB. Each frame costs 8 bytes of
+    // chunk header and 16 of idx1 (8 of ix00 past 1 GB) besides its share of
+    // room.
+    const Case cases[] = {{2'048, 3600, 0.05}, {15'000, 3 * 3600, 0.05}, {100'000, 3600, 0.05}};
     constexpr std::uint32_t kFps = 15;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.frameBytes) + " bytes a frame");
@@ -252,7 +258,7 @@ TEST(AviContainerWriter, RoomAndIndexesStayASmallShareOfTheVideo) {
         ASSERT_TRUE(writer.Start());
         const std::vector<std::uint8_t> frame(c.frameBytes, 1);
         std::uint64_t frameBytes = 0;
-        for (std::uint32_t second = 1; second <= 3600; ++second) {
+        for (std::uint32_t second = 1; second <= c.seconds; ++second) {
             for (std::uint32_t n = 0; n < kFps; ++n) {
                 ASSERT_TRUE(writer.AddFrame(frame.data(), c.frameBytes, n == 0));
                 frameBytes += c.frameBytes;
@@ -263,9 +269,9 @@ TEST(AviContainerWriter, RoomAndIndexesStayASmallShareOfTheVideo) {
             }
         }
         ASSERT_TRUE(writer.Finish());
-        EXPECT_EQ(writer.FramesInFile(), 3600u * kFps);
-        std::printf("%u bytes a frame: an hour in %llu bytes for %llu of frames (+%.2f %%)\n",
-                    c.frameBytes, static_cast<unsigned long long>(sink.size),
+        EXPECT_EQ(writer.FramesInFile(), std::size_t{c.seconds} * kFps);
+        std::printf("%u bytes a frame, %u s: %llu bytes for %llu of frames (+%.2f %%)\n",
+                    c.frameBytes, c.seconds, static_cast<unsigned long long>(sink.size),
                     static_cast<unsigned long long>(frameBytes),
                     100.0 * double(sink.size - frameBytes) / double(frameBytes));
     }

@@ -59,6 +59,7 @@ check large.avi rawvideo '[0][0][0][0]' 15
 # Between a checkpoint's two writes: every frame the index lists, padding
 # entries skipped.
 check checkpoint_window.avi rawvideo '[0][0][0][0]' 15
+check checkpoint_window_odml.avi rawvideo '[0][0][0][0]' 15
 
 # The first RIFF chunk (AVI) must be followed by a second (AVIX) holding the
 # rest of the frames.

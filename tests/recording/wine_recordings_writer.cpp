@@ -4,9 +4,12 @@
 // delivered. It also writes an uncompressed file past 1 GB straight through
 // the convert object (the recorder would take minutes at 15 frames a second),
 // which only plays to its end if the file continues past its first RIFF
-// chunk, and a file caught between the two writes of a checkpoint, whose
-// index lists a second of frames more than its headers count and ends in
-// padding entries: both readers must take every frame the index lists. A
+// chunk, and files caught between the two writes of a checkpoint, whose
+// newest index (idx1 ending in padding entries; past the first RIFF, a
+// standard index with room) lists a second of frames more than the headers
+// count: FFmpeg must take every frame the index lists, Windows' reader every
+// frame of idx1 but, past the first RIFF, only the frames the headers count
+// (at most the last second is not read there). A
 // native test then reads the files with FFmpeg's own tools, so that they are
 // judged by a decoder other than ours.
 // Usage: wine_recordings_writer FOLDER (exit status 0 when every clip was made)
@@ -126,28 +129,37 @@ bool WriteLargeFile(const fs::path& file, int frames) {
     return !MediaFailed(source->DeliverEndOfStream(60'000)) && !MediaFailed(convert.StopConvert());
 }
 
+struct WindowFile {
+    const char* file;
+    bool openDml;
+    std::uint64_t riffLimit;
+    std::uint64_t gapBytes;
+};
+
 // Writes uncompressed frames at 15 a second until the file is in the state
-// between a checkpoint's index write and its header write, and keeps that
-// state; the frames its index lists, or -1 when it never got there.
-long long WriteCheckpointWindowFile(const fs::path& file) {
+// between a checkpoint's index write and its header write (in the first RIFF
+// after its first checkpoint, or in an OpenDML one), and keeps that state;
+// the frames its indexes list, or -1 when it never got there.
+long long WriteCheckpointWindowFile(const fs::path& file, const WindowFile& window,
+                                    long long* countedFrames) {
     using namespace zvp::recording;
     testing::MemorySink sink;
-    sink.dieWhen = [](const std::vector<std::uint8_t>& bytes) {
+    sink.dieWhen = [&window](const std::vector<std::uint8_t>& bytes) {
         const testing::AviCheck check = testing::CheckAvi(bytes);
-        return check.Whole() && check.mainHeaderFrames > 0 && check.indexedBeyondCounts > 0 &&
-               check.idx1PaddingEntries > 0;
+        const bool inPlace = window.openDml
+                                 ? check.openDml
+                                 : check.mainHeaderFrames > 0 && check.idx1PaddingEntries > 0;
+        return check.Whole() && check.indexedBeyondCounts > 0 && inPlace;
     };
     AviVideoStream stream;
     stream.width = 640;
     stream.height = 512;
     stream.frameRate = 15;
-    // A gap for about 40 frames: the second checkpoint is in it.
-    AviContainerWriter writer(sink, stream, AviContainerWriter::kDefaultRiffLimit,
-                              AviRoom{40 * 1024 * 1024, 64, 64});
+    AviContainerWriter writer(sink, stream, window.riffLimit, AviRoom{window.gapBytes, 64, 64});
     if (!writer.Start()) {
         return -1;
     }
-    for (int n = 0; n < 60 && !sink.died; ++n) {
+    for (int n = 0; n < 90 && !sink.died; ++n) {
         const std::vector<std::uint8_t> picture = testing::MakeTestPicture(n);
         writer.AddFrame(picture.data(), static_cast<std::uint32_t>(picture.size()), true);
     }
@@ -157,12 +169,14 @@ long long WriteCheckpointWindowFile(const fs::path& file) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(sink.file.data()),
                static_cast<std::streamsize>(sink.file.size()));
-    return static_cast<long long>(testing::CheckAvi(sink.file).idx1Entries);
+    const testing::AviCheck check = testing::CheckAvi(sink.file);
+    *countedFrames = static_cast<long long>(check.indexedFrames - check.indexedBeyondCounts);
+    return static_cast<long long>(check.indexedFrames);
 }
 
 // The file is whole by our checker and Windows' own AVI reader gives it the
-// frames it was handed; says why not otherwise.
-bool ReadsWhole(const fs::path& file, long long frames) {
+// frames it was handed (or aviFileFrames); says why not otherwise.
+bool ReadsWhole(const fs::path& file, long long frames, long long aviFileFrames = -1) {
     const zvp::recording::testing::AviCheck check = zvp::recording::testing::CheckAviFile(file);
     const zvp::recording::testing::AviFileReading reading =
         zvp::recording::testing::ReadWithAviFile(file);
@@ -172,7 +186,7 @@ bool ReadsWhole(const fs::path& file, long long frames) {
                 reading.frames);
     return check.Whole() && check.trailingBytes == 0 &&
            check.indexedFrames == static_cast<std::size_t>(frames) && reading.hresult == 0 &&
-           reading.frames == frames;
+           reading.frames == (aviFileFrames < 0 ? frames : aviFileFrames);
 }
 
 }  // namespace
@@ -209,13 +223,22 @@ int main(int argc, char** argv) {
         std::printf("large.avi: failed\n");
         ++failures;
     }
-    const fs::path window = folder / "checkpoint_window.avi";
-    const long long windowFrames = WriteCheckpointWindowFile(window);
-    if (windowFrames > 0 && ReadsWhole(window, windowFrames)) {
-        std::ofstream(fs::path(window).replace_extension(".frames")) << windowFrames << '\n';
-    } else {
-        std::printf("checkpoint_window.avi: failed\n");
-        ++failures;
+    // Frames of 983,040 bytes: a 40 MB gap holds the first RIFF's second
+    // checkpoint; a 24 MB RIFF limit with 8 MB gaps takes the file into
+    // OpenDML before its second checkpoint.
+    const WindowFile windows[] = {{"checkpoint_window.avi", false,
+                                   zvp::recording::AviContainerWriter::kDefaultRiffLimit, 40 << 20},
+                                  {"checkpoint_window_odml.avi", true, 24 << 20, 8 << 20}};
+    for (const WindowFile& window : windows) {
+        const fs::path file = folder / window.file;
+        long long counted = 0;
+        const long long frames = WriteCheckpointWindowFile(file, window, &counted);
+        if (frames > 0 && ReadsWhole(file, frames, window.openDml ? counted : frames)) {
+            std::ofstream(fs::path(file).replace_extension(".frames")) << frames << '\n';
+        } else {
+            std::printf("%s: failed\n", window.file);
+            ++failures;
+        }
     }
     return failures == 0 ? 0 : 1;
 }
