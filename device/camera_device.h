@@ -58,6 +58,7 @@ public:
     // Set-up before the first request (start-up, tests).
     void UsePort(std::unique_ptr<DriverPort> port);
     void SetWatchdogMs(DWORD watchdogMs) { watchdogMs_ = watchdogMs; }
+    DWORD watchdogMs() const { return watchdogMs_; }
     void SetSleeper(std::function<void(DWORD)> sleeper) { sleep_ = std::move(sleeper); }
 
     int FindDevice();

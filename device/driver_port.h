@@ -6,13 +6,15 @@
 
 #include <cstdint>
 
+#include "device/driver_port_codes.h"
+
 namespace zvp {
 
-// The driver's control codes (device type 0x22, any access).
-inline constexpr uint32_t kIoctlPipeInfo = 0x222000;
-inline constexpr uint32_t kIoctlVendorRequest = 0x222059;
-inline constexpr uint32_t kIoctlResetPipe = 0x22203D;
-inline constexpr uint32_t kIoctlReadPipe = 0x22204E;
+// The driver's control codes.
+inline constexpr uint32_t kIoctlPipeInfo = ZVP_IOCTL_PIPE_INFO;
+inline constexpr uint32_t kIoctlVendorRequest = ZVP_IOCTL_VENDOR_REQUEST;
+inline constexpr uint32_t kIoctlResetPipe = ZVP_IOCTL_RESET_PIPE;
+inline constexpr uint32_t kIoctlReadPipe = ZVP_IOCTL_READ_PIPE;
 
 inline constexpr uint32_t kPipeInfoSize = 1024;
 // Offset of the second pipe's maximum packet size in the pipe-information reply.
@@ -45,6 +47,10 @@ struct VendorRequestBlock {
 static_assert(sizeof(VendorRequestBlock) == 10, "the driver reads exactly ten bytes");
 
 VendorRequestBlock MakeVendorRequest(uint8_t request, uint32_t argument);
+
+// Writes the pipe-information reply a camera's driver gives (kPipeInfoSize
+// bytes, zero-filled past the record) and returns the record's length.
+uint32_t WritePipeInformation(uint8_t* reply, bool highSpeed);
 
 using PortHandle = void*;
 

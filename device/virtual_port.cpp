@@ -26,16 +26,6 @@ uint32_t ReadLittle32(const void* input) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-void WriteLittle16(uint8_t* at, uint32_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void WriteLittle32(uint8_t* at, uint32_t value) {
-    WriteLittle16(at, value);
-    WriteLittle16(at + 2, value >> 16);
-}
-
 }  // namespace
 
 MicrosecondClock SteadyMicrosecondClock() {
@@ -167,10 +157,6 @@ ControlResult VirtualPort::Control(PortHandle handle, uint32_t code, const void*
     }
 }
 
-// The reply is a USB interface-information record: a 16-byte header and
-// 20-byte pipe records, each led by its 16-bit maximum packet size. Pipe 0 is
-// the interrupt pipe, pipe 1 the picture's bulk pipe whose packet size tells
-// high speed (512) from full speed (64).
 ControlResult VirtualPort::PipeInfo(void* output, uint32_t outputSize, uint32_t* bytesReturned) {
     if (++pipeInfoQueries_ == options_.hangPipeInfo) {
         return Hang();
@@ -181,23 +167,7 @@ ControlResult VirtualPort::PipeInfo(void* output, uint32_t outputSize, uint32_t*
     if (output == nullptr || outputSize < kPipeInfoSize) {
         return ControlResult::Failure(kErrorInsufficientBuffer);
     }
-    uint8_t* reply = static_cast<uint8_t*>(output);
-    std::memset(reply, 0, kPipeInfoSize);
-    constexpr uint32_t kPipes = 2;
-    WriteLittle16(reply, 16 + kPipes * 20);  // record length
-    WriteLittle32(reply + 12, kPipes);
-    uint8_t* pipe = reply + 16;
-    WriteLittle16(pipe, 8);  // interrupt pipe
-    pipe[2] = 0x81;
-    pipe[3] = 1;
-    WriteLittle32(pipe + 4, 3);
-    WriteLittle32(pipe + 12, 4096);
-    pipe += 20;
-    WriteLittle16(pipe, options_.highSpeed ? kHighSpeedPacketSize : kFullSpeedPacketSize);
-    pipe[2] = 0x82;
-    WriteLittle32(pipe + 4, 2);  // bulk
-    WriteLittle32(pipe + 12, 4 * 1024 * 1024);
-    *bytesReturned = 16 + kPipes * 20;
+    *bytesReturned = WritePipeInformation(static_cast<uint8_t*>(output), options_.highSpeed);
     return ControlResult::Success();
 }
 

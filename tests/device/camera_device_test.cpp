@@ -410,6 +410,32 @@ TEST(CameraPortChoice, EnvironmentValueChoosesThePort) {
     EXPECT_EQ(device.QueryUsbSpeed(), 0);
 }
 
+TEST(CameraPortChoice, DriverWatchdogSwitch) {
+    const struct {
+        const char* value;
+        bool accepted;
+        DWORD watchdogMs;
+    } cases[] = {
+        {nullptr, true, CameraDevice::kWatchdogMs},
+        {"1500", true, 1500},
+        {"60000", true, 60000},
+        {"0", false, CameraDevice::kWatchdogMs},
+        {"60001", false, CameraDevice::kWatchdogMs},
+        {"15s", false, CameraDevice::kWatchdogMs},
+        {"", false, CameraDevice::kWatchdogMs},
+    };
+    for (const auto& c : cases) {
+        CameraDevice device;
+        std::string error;
+        EXPECT_EQ(InstallDriverWatchdog(device, c.value, &error), c.accepted)
+            << (c.value ? c.value : "unset");
+        EXPECT_EQ(device.watchdogMs(), c.watchdogMs) << (c.value ? c.value : "unset");
+        if (!c.accepted) {
+            EXPECT_NE(error.find(c.value), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(CameraPortChoice, RealDriverWithoutCameraFindsNothing) {
     CameraDevice device;
     EXPECT_EQ(device.FindDeviceByBaseName("ZVP4170KRA"), 0);
