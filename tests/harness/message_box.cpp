@@ -151,12 +151,19 @@ MessageBoxIcon IconShownBy(HWND box) {
 
 MessageBoxIcon MessageBoxIconOf(HWND box) {
     // A box is visible a moment before its icon is painted, and a busy machine
-    // stretches that moment: look again until the icon is one we know.
+    // stretches that moment; and on a display without a window manager another
+    // program's window (a first copy of the viewer, painting its live picture)
+    // can stay stacked over a box that a second program just showed. So what
+    // the screen shows is looked at again, with the box brought to the top of
+    // the stack, until the icon is one we know.
     MessageBoxIcon icon = MessageBoxIcon::None;
     WaitFor(
         [&] {
             icon = IconShownBy(box);
-            return icon != MessageBoxIcon::Unrecognised;
+            if (icon != MessageBoxIcon::Unrecognised)
+                return true;
+            SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return false;
         },
         kIconPaintTimeout);
     return icon;
