@@ -59,14 +59,12 @@ if cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     # Tests that make Wine virtual desktops run in a prefix of their own (a
     # desktop's size stays the screen size of its prefix); both get a server.
     desktops=$windows/wineprefix-desktops
-    export WINEPREFIX=$desktops
-    bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX" --managed
-    wineserver -p
-    wine wineboot >/dev/null 2>&1
-    export WINEPREFIX=$windows/wineprefix
-    bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
-    wineserver -p
-    wine wineboot >/dev/null 2>&1
+    for prefix in "$desktops" "$windows/wineprefix"; do
+        export WINEPREFIX=$prefix
+        bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+        wineserver -p
+        wine wineboot >/dev/null 2>&1
+    done
     # No second chances: a test that passes only on a retry has a race.
     (cd "$windows" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 |
         tee "$windows/ctest.log"

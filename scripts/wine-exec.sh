@@ -2,21 +2,15 @@
 # Runs one Windows program under Wine: the build's own prefix (made on first
 # use), no Wine debug chatter, and a private virtual display when none is set.
 # ctest uses it as the cross-compiling emulator.
-# wine-exec.sh [--prefix PREFIX [--managed]] PROGRAM ARGS... (--managed: see
-# wine-prefix.sh)
+# wine-exec.sh [--prefix PREFIX] PROGRAM ARGS...
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=${WINEPREFIX:-$here/../build/windows/wineprefix}
-managed=
 if [ "${1:-}" = --prefix ]; then
     prefix=$2
     shift 2
 fi
-if [ "${1:-}" = --managed ]; then
-    managed=--managed
-    shift
-fi
-"$here/wine-prefix.sh" "$prefix" $managed || exit 1
+"$here/wine-prefix.sh" "$prefix" || exit 1
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all}
 
 # follow COMMAND...: runs the command with its output going to a file that is

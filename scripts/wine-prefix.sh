@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix ready for the viewer: created once, fonts that render
-# Hangul in place of the faces the program uses, no crash dialog that would
-# hold a test run hostage, and top-level windows that Wine does not hand to a
-# window manager (the virtual display has none). Safe to call from several
-# processes at once. The ready mark names what is set, so a prefix made before
-# a setting was added is made again.
+# Hangul in place of the faces the program uses, and no crash dialog that would
+# hold a test run hostage. Safe to call from several processes at once. The
+# ready mark names what is set, so a prefix made with other settings is made
+# again.
 #
-# wine-prefix.sh PREFIX [--managed]: with --managed the prefix keeps Wine's
-# managed windows. The prefix whose programs run on Wine virtual desktops needs
-# it: unmanaged, its desktop process on the shared display takes the focus
-# from the other prefix's windows (a minimised viewer came straight back).
+# Windows stay managed by Wine's X11 driver. Unmanaged windows
+# (HKCU\Software\Wine\X11 Driver, Managed=N) close in 0.1 s instead of the
+# 2 s Wine waits for a window manager the virtual display does not have, but
+# on a shared display a minimised viewer then sometimes came straight back
+# and a second program's message box could stay under the first one's window.
 set -euo pipefail
-prefix=${1:?usage: wine-prefix.sh PREFIX [--managed]}
-managed=${2:-}
+prefix=${1:?usage: wine-prefix.sh PREFIX}
 mkdir -p "$(dirname "$prefix")"
 exec 8>"$prefix.lock"
 flock 8
-ready=$prefix/.zvp-ready-v2${managed:+-managed}
+ready=$prefix/.zvp-ready-v3
 [ -f "$ready" ] && exit 0
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -28,10 +27,5 @@ for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "MS Sans Serif" Arial Gulim "
         >/dev/null 2>&1
 done
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-# Without a window manager on the virtual display, Wine waits up to 2 s for one
-# to withdraw each managed window it hides; unmanaged windows close at once.
-if [ "$managed" != --managed ]; then
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-fi
 wineserver -w
 touch "$ready"
