@@ -5,9 +5,9 @@ void ArmEndProgramTimer(HWND mainWindow) {
         return;
     }
     if (GetWindowThreadProcessId(mainWindow, nullptr) == GetCurrentThreadId()) {
-        SetTimer(mainWindow, kEndProgramTimer, kEndProgramDelayMs, nullptr);
+        SetTimer(mainWindow, zvp::ui::kEndProgramTimer, zvp::ui::kEndProgramDelayMs, nullptr);
         return;
     }
-    Sleep(kEndProgramDelayMs);
-    PostMessageW(mainWindow, WM_TIMER, kEndProgramTimer, 0);
+    Sleep(zvp::ui::kEndProgramDelayMs);
+    PostMessageW(mainWindow, WM_TIMER, zvp::ui::kEndProgramTimer, 0);
 }

@@ -6,8 +6,7 @@
 
 #include <windows.h>
 
-inline constexpr UINT_PTR kEndProgramTimer = 2;
-inline constexpr UINT kEndProgramDelayMs = 100;
+#include "ui/program_messages.h"
 
 // On the window's thread the timer is set; on any other thread the caller
 // waits the delay and posts the timer's message to the window instead.

@@ -15,6 +15,7 @@
 #include "device/panel_services.h"
 #include "device/panels_program.h"
 #include "app/process_objects.h"
+#include "ui/program_messages.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ namespace {
 ViewerApp* hookedApp = nullptr;
 zvp::MouseWatch mouseWatch;
 
-constexpr UINT_PTR kMiniHideTimer = MiniPanel::kHideTimer;
+using zvp::ui::kMiniHideTimer;
 
 // The keys the hook may keep from a window; others never need the windows
 // looked at.

@@ -10,8 +10,10 @@
 #include "app/status_exchange.h"
 #include "app/still_operations.h"
 #include "app/view_change.h"
+#include "device/camera_commands.h"
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
 #include "ui/skin_choice.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
@@ -40,8 +42,6 @@ constexpr int kViewButtons[] = {IDC_MAIN_QUAR, IDC_MAIN_HALF, IDC_MAIN_FULL, IDC
 
 // A press this close to the top of the skinned window moves it.
 constexpr int kDragStripHeight = 22;
-// Status word 2: the camera shows its image memories as a divided picture.
-constexpr uint32_t kDividedPictureBit = 0x800;
 
 void ShowIfPresent(HWND window, int command) {
     if (window != nullptr) {
@@ -148,15 +148,15 @@ void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {
-    if (id == kEndProgramTimer) {
-        ::KillTimer(window(), kEndProgramTimer);
+    if (id == zvp::ui::kEndProgramTimer) {
+        ::KillTimer(window(), zvp::ui::kEndProgramTimer);
         End();
         return;
     }
-    if (id != kStillTimer) {
+    if (id != zvp::ui::kMainStillTimer) {
         return;
     }
-    ::KillTimer(window(), kStillTimer);
+    ::KillTimer(window(), zvp::ui::kMainStillTimer);
     if (app_.stillShown && !app_.printBusy) {
         ExchangeStatus(app_);
     }
@@ -168,7 +168,7 @@ void MainWindow::OnTimer(UINT_PTR id) {
     if (app_.stillShown) {
         RepaintStill(app_);
     }
-    ::SetTimer(window(), kStillTimer, kStillTimerPeriodMs, nullptr);
+    ::SetTimer(window(), zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs, nullptr);
 }
 
 void MainWindow::OnLeftButtonDown(LPARAM lParam) {
@@ -179,7 +179,8 @@ void MainWindow::OnLeftButtonDown(LPARAM lParam) {
         zvp::ui::DragByTopStrip(window(), lParam, kDragStripHeight)) {
         return;
     }
-    if ((app_.status2 & kDividedPictureBit) == 0 || app_.stillShown || app_.resendMode) {
+    if ((app_.status2 & zvp::status2::kRecallSelection) == 0 || app_.stillShown ||
+        app_.resendMode) {
         return;
     }
     const int command = DividedPictureCommand(view, screenWidth_, screenHeight_, x, y);

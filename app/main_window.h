@@ -21,10 +21,6 @@ public:
     void ShowPanel(bool controlPanel);
     // While recording, "Ctrl" is disabled so the recording dialog stays up.
     void SetRecordingState(bool recording);
-    // Timer 1 keeps a still current while it is shown (timer 2, which ends
-    // the program after a failure report, is kEndProgramTimer).
-    static constexpr UINT_PTR kStillTimer = 1;
-    static constexpr UINT kStillTimerPeriodMs = 100;
 
 protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

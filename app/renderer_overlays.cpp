@@ -4,18 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "device/camera_commands.h"
+
 namespace zvp {
 namespace {
 
-// Zoom and iris replies and the bits of status word 2 that the overlays read.
+// Zoom and iris replies that the overlays read.
 constexpr uint32_t kZoomReplyFloor = 0x69800000u;
 constexpr uint32_t kZoomOpticalMax = 1667;
 constexpr uint32_t kZoomNotReading = 2560;
 constexpr uint32_t kIrisNotReading1 = 1280;
 constexpr uint32_t kIrisNotReading2 = 2560;
-constexpr uint32_t kStatus2Divided = 0x400;
-constexpr uint32_t kStatus2RecallGrid = 0x800;
-constexpr uint32_t kStatus2Recalled = 0x8000;
 
 struct GridGeometry {
     int32_t x0, y0, dx, dy;
@@ -120,16 +119,16 @@ OverlayList BuildOverlays(const OverlayState& state) {
     if (state.resendMode) {
         return list;
     }
-    if (state.status2 & kStatus2RecallGrid) {
+    if (state.status2 & status2::kRecallSelection) {
         AddGridDigits(list, state.viewMode);
     }
     const int memory = static_cast<int>((state.status2 >> 4) & 15);
     char text[32];
-    if (state.status2 & kStatus2Recalled) {
+    if (state.status2 & status2::kRecalled) {
         std::snprintf(text, sizeof text, "Recall %d", memory);
         AddShadowed(list, text, kOverlayRed, sX + RecallBase(state, 50, 278, 128) + 5, sY + 25);
     }
-    if (state.status2 & kStatus2Divided) {
+    if (state.status2 & status2::kDivided) {
         std::snprintf(text, sizeof text, "Divide & Recall %d", memory);
         AddShadowed(list, text, kOverlayRed, sX + RecallBase(state, 54, 268, 108) + 5, sY + 25);
     }

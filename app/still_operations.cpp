@@ -13,6 +13,7 @@
 #include "imaging/frame_convert.h"
 #include "imaging/picture_header.h"
 #include "imaging/still_saving.h"
+#include "ui/program_messages.h"
 
 namespace {
 
@@ -226,8 +227,8 @@ void QuickSave(ViewerApp& app) {
             // As after "Cap": the still is repainted and the panels give
             // "Cap", "Save" and "Print".
             if (viewer.mainWindow != nullptr) {
-                ::SetTimer(viewer.mainWindow, MainWindow::kStillTimer,
-                           MainWindow::kStillTimerPeriodMs, nullptr);
+                ::SetTimer(viewer.mainWindow, zvp::ui::kMainStillTimer,
+                           zvp::ui::kMainStillTimerPeriodMs, nullptr);
             }
             PostCaptureButtonsBack(viewer);
         });

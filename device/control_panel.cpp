@@ -6,16 +6,20 @@
 #include "device/panel_layouts.h"
 #include "device/panel_rules.h"
 #include "resources/resource_ids.h"
+#include "ui/program_messages.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
 
 namespace {
 
-// Status words posted from other threads: wParam the word, lParam the word
-// the panel was last given (for the updates that compare).
-constexpr UINT kStatus1Message = WM_APP + 0x41;
-constexpr UINT kStatus2Message = WM_APP + 0x42;
-constexpr UINT kStatus2RulesMessage = WM_APP + 0x43;
+using zvp::ui::kCaptureButtonsBackMessage;
+using zvp::ui::kIrisReadingTimer;
+using zvp::ui::kNumberChoiceTimer;
+using zvp::ui::kReadingShownMs;
+using zvp::ui::kStatus1Message;
+using zvp::ui::kStatus2Message;
+using zvp::ui::kStatus2RulesMessage;
+using zvp::ui::kZoomReadingTimer;
 
 // Main window buttons that the panel enables and disables.
 constexpr int kMainViewButtons[] = {IDC_MAIN_QUAR, IDC_MAIN_HALF, IDC_MAIN_FULL, IDC_MAIN_SCREEN};
@@ -143,12 +147,12 @@ void ControlPanel::OnTimer(UINT_PTR timer) {
             app_.panelFunction = zvp::kFunctionNone;
             CloseNumberChoice();
             return;
-        case kZoomTimer:
-            ::KillTimer(window(), kZoomTimer);
+        case kZoomReadingTimer:
+            ::KillTimer(window(), kZoomReadingTimer);
             app_.zoomShown = 0;
             return;
-        case kIrisTimer:
-            ::KillTimer(window(), kIrisTimer);
+        case kIrisReadingTimer:
+            ::KillTimer(window(), kIrisReadingTimer);
             app_.irisShown = 0;
             return;
         default:
@@ -183,20 +187,20 @@ void ControlPanel::DriveHeldButton(const DRAWITEMSTRUCT& item) {
             held_[i] = 0;
             Queue(zvp::StopMotionCommand());
             if (rule.reading == zvp::HeldReading::Zoom) {
-                ::SetTimer(window(), kZoomTimer, kReadingMs, nullptr);
+                ::SetTimer(window(), kZoomReadingTimer, kReadingShownMs, nullptr);
             } else if (rule.reading == zvp::HeldReading::Iris) {
-                ::SetTimer(window(), kIrisTimer, kReadingMs, nullptr);
+                ::SetTimer(window(), kIrisReadingTimer, kReadingShownMs, nullptr);
             }
         }
         if (item.itemState & ODS_SELECTED) {
             held_[i] = 1;
             Queue(rule.startCommand);
             if (rule.reading == zvp::HeldReading::Zoom) {
-                ::KillTimer(window(), kZoomTimer);
+                ::KillTimer(window(), kZoomReadingTimer);
                 app_.zoomShown = 1;
                 app_.irisShown = 0;
             } else if (rule.reading == zvp::HeldReading::Iris) {
-                ::KillTimer(window(), kIrisTimer);
+                ::KillTimer(window(), kIrisReadingTimer);
                 app_.irisShown = 1;
                 app_.zoomShown = 0;
             }
@@ -321,13 +325,14 @@ void ControlPanel::CaptureOrRelease() {
         Enable(IDC_CP_FILE_SAVE, true);
         Enable(IDC_CP_PRINT, true);
         if (app_.mainWindow != nullptr) {
-            ::SetTimer(app_.mainWindow, 1, 100, nullptr);
+            ::SetTimer(app_.mainWindow, zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs,
+                       nullptr);
         }
     } else {
         Enable(IDC_CP_FILE_SAVE, false);
         Enable(IDC_CP_PRINT, false);
         if (app_.mainWindow != nullptr) {
-            ::KillTimer(app_.mainWindow, 1);
+            ::KillTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
         }
     }
     Enable(IDC_CP_CAPTURE, true);

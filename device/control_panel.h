@@ -36,12 +36,8 @@ public:
     // After a Save As or print worker: Cap, Save and Print usable again.
     void EnableCaptureButtons();
 
-    // Window timers of the panel; the mini panel arms 2 as well.
-    static constexpr UINT_PTR kNumberChoiceTimer = 1;
-    static constexpr UINT_PTR kZoomTimer = 2;
-    static constexpr UINT_PTR kIrisTimer = 3;
+    // How long a number choice waits for its number (kNumberChoiceTimer).
     static constexpr UINT kNumberChoiceMs = 5000;
-    static constexpr UINT kReadingMs = 2000;
 
     // Whether a press-and-hold button is held now (for tests and the draw).
     bool Held(int controlId) const;

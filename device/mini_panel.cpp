@@ -6,17 +6,14 @@
 #include "device/panel_layouts.h"
 #include "device/panel_rules.h"
 #include "resources/resource_ids.h"
+#include "ui/program_messages.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
 
 namespace {
 
-// The control panel's zoom-reading timer, which the mini panel arms too so
-// that one handler clears the reading whichever panel moved the zoom.
-constexpr UINT_PTR kZoomTimer = 2;
-constexpr UINT kZoomReadingMs = 2000;
-constexpr UINT_PTR kStillTimer = 1;  // the main window's, while a still is shown
-constexpr UINT kStillTimerMs = 100;
+using zvp::ui::kCaptureButtonsBackMessage;
+using zvp::ui::kMiniHideTimer;
 
 struct ZoomButton {
     int controlId;
@@ -87,10 +84,10 @@ void MiniPanel::OnInitDialog() {
 }
 
 void MiniPanel::OnTimer(UINT_PTR timer) {
-    if (timer != kHideTimer) {
+    if (timer != kMiniHideTimer) {
         return;
     }
-    ::KillTimer(window(), kHideTimer);
+    ::KillTimer(window(), kMiniHideTimer);
     if (app_.viewMode == kViewScreen) {
         app_.miniPanelShown = 0;
         ::ShowWindow(window(), SW_HIDE);
@@ -120,14 +117,15 @@ void MiniPanel::DriveZoomButton(const DRAWITEMSTRUCT& item) {
         if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) && held_[i]) {
             held_[i] = 0;
             if (app_.controlPanelWindow != nullptr) {
-                ::SetTimer(app_.controlPanelWindow, kZoomTimer, kZoomReadingMs, nullptr);
+                ::SetTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,
+                           zvp::ui::kReadingShownMs, nullptr);
             }
             app_.QueueCommand(zvp::StopMotionCommand());
         }
         if (item.itemState & ODS_SELECTED) {
             held_[i] = 1;
             if (app_.controlPanelWindow != nullptr) {
-                ::KillTimer(app_.controlPanelWindow, kZoomTimer);
+                ::KillTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer);
             }
             app_.zoomShown = 1;
             app_.irisShown = 0;
@@ -182,24 +180,25 @@ void MiniPanel::CaptureOrRelease() {
         Enable(IDC_MINI_SAVE, false);
         Enable(IDC_MINI_PRINT, false);
         if (app_.mainWindow != nullptr) {
-            ::KillTimer(app_.mainWindow, kStillTimer);
+            ::KillTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
         }
         RestartMiniPanelHideTimer(app_);
     } else {
         Enable(IDC_MINI_SAVE, true);
         Enable(IDC_MINI_PRINT, true);
         if (app_.mainWindow != nullptr) {
-            ::SetTimer(app_.mainWindow, kStillTimer, kStillTimerMs, nullptr);
+            ::SetTimer(app_.mainWindow, zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs,
+                       nullptr);
         }
         // The still stays in view with its panel until the user goes on.
-        ::KillTimer(window(), kHideTimer);
+        ::KillTimer(window(), kMiniHideTimer);
     }
     Enable(IDC_MINI_CAPTURE, true);
     zvp::ui::EnableControl(app_.controlPanelWindow, IDC_CP_CAPTURE, true);
 }
 
 void MiniPanel::StartWorker(bool print) {
-    ::KillTimer(window(), kHideTimer);
+    ::KillTimer(window(), kMiniHideTimer);
     Enable(IDC_MINI_CAPTURE, false);
     Enable(IDC_MINI_PRINT, false);
     Enable(IDC_MINI_SAVE, false);

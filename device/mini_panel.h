@@ -28,8 +28,6 @@ public:
     // the hide delay starts anew.
     void EnableCaptureButtons();
 
-    static constexpr UINT_PTR kHideTimer = 1;
-
     bool Held(int controlId) const;
 
 protected:

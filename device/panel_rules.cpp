@@ -26,13 +26,8 @@ constexpr std::array kHeldButtons{
     HeldButtonRule{IDC_CP_RED_MINUS, Word(CameraFunction::RedGain, kParamBack), HeldReading::None},
 };
 
-// Status word 2 bits 10-15, by name.
-constexpr uint32_t kBit10 = status2::kDivided;
-constexpr uint32_t kBit11 = status2::kRecallSelection;
-constexpr uint32_t kBit14 = status2::kFrozen;
-constexpr uint32_t kBit15 = status2::kRecalled;
-constexpr uint32_t kBits10To15 = status2::kStoredPicture;
-constexpr uint32_t kBits11To15 = kBits10To15 & ~kBit10;
+// Status word 2: a stored picture other than the divided one.
+constexpr uint32_t kStoredNotDivided = status2::kStoredPicture & ~status2::kDivided;
 
 // One row of the enabling table: the button is usable while none of `clear`
 // is set and, when `anySet` is not 0, at least one of `anySet` is.
@@ -43,36 +38,38 @@ struct EnableRule {
 };
 
 constexpr std::array kEnableRules{
-    EnableRule{IDC_CP_SOURCE, kBit10 | kBit11, 0},
-    EnableRule{IDC_CP_APER, kBit11, 0},
-    EnableRule{IDC_CP_LAMP_UP, kBit11, 0},
-    EnableRule{IDC_CP_LAMP_LOW, kBit11, 0},
-    EnableRule{IDC_CP_LAMP_OFF, kBit11, 0},
-    EnableRule{IDC_CP_NEGA, kBit11, 0},
-    EnableRule{IDC_CP_DIV2, kBit11, 0},
-    EnableRule{IDC_CP_AF, kBit11, 0},
-    EnableRule{IDC_CP_NEAR, kBit11, 0},
-    EnableRule{IDC_CP_FAR, kBit11, 0},
-    EnableRule{IDC_CP_WIDE, kBit11, 0},
-    EnableRule{IDC_CP_TELE, kBit11, 0},
-    EnableRule{IDC_CP_AWC, kBit11, 0},
-    EnableRule{IDC_CP_BLUE_MINUS, kBit11, 0},
-    EnableRule{IDC_CP_BLUE_PLUS, kBit11, 0},
-    EnableRule{IDC_CP_RED_MINUS, kBit11, 0},
-    EnableRule{IDC_CP_RED_PLUS, kBit11, 0},
-    EnableRule{IDC_CP_IRIS_MINUS, kBit11, 0},
-    EnableRule{IDC_CP_IRIS_PLUS, kBit11, 0},
-    EnableRule{IDC_CP_PRESET_EXE, kBit11, 0},
-    EnableRule{IDC_CP_PRESET_SAVE, kBit11, 0},
-    EnableRule{IDC_CP_ROTATE, kBit10 | kBit11 | kBit14 | kBit15, 0},
-    EnableRule{IDC_CP_FREEZE, kBit11 | kBit15, 0},
-    EnableRule{IDC_CP_IMAGE_SAVE, kBits11To15, 0},
-    EnableRule{IDC_CP_RECALL, kBit10, 0},
+    EnableRule{IDC_CP_SOURCE, status2::kDivided | status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_APER, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_LAMP_UP, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_LAMP_LOW, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_LAMP_OFF, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_NEGA, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_DIV2, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_AF, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_NEAR, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_FAR, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_WIDE, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_TELE, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_AWC, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_BLUE_MINUS, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_BLUE_PLUS, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_RED_MINUS, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_RED_PLUS, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_IRIS_MINUS, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_IRIS_PLUS, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_PRESET_EXE, status2::kRecallSelection, 0},
+    EnableRule{IDC_CP_PRESET_SAVE, status2::kRecallSelection, 0},
+    EnableRule{
+        IDC_CP_ROTATE,
+        status2::kDivided | status2::kRecallSelection | status2::kFrozen | status2::kRecalled, 0},
+    EnableRule{IDC_CP_FREEZE, status2::kRecallSelection | status2::kRecalled, 0},
+    EnableRule{IDC_CP_IMAGE_SAVE, kStoredNotDivided, 0},
+    EnableRule{IDC_CP_RECALL, status2::kDivided, 0},
     EnableRule{IDC_CP_DIV9, 0, 0},
-    EnableRule{IDC_CP_SHIFT, 0, kBit10},
-    EnableRule{IDC_CP_FREE, 0, kBits10To15},
-    EnableRule{IDC_CP_MODE, kBits10To15, 0},
-    EnableRule{IDC_CP_FREQ, kBits10To15, 0},
+    EnableRule{IDC_CP_SHIFT, 0, status2::kDivided},
+    EnableRule{IDC_CP_FREE, 0, status2::kStoredPicture},
+    EnableRule{IDC_CP_MODE, status2::kStoredPicture, 0},
+    EnableRule{IDC_CP_FREQ, status2::kStoredPicture, 0},
 };
 
 constexpr std::array kGovernedButtons = [] {
@@ -260,12 +257,12 @@ std::span<const Status1Group> Status1Groups() {
 Status2Strip ChooseStatus2Strip(uint32_t status2) {
     static constexpr int kRotations[] = {0, IDC_CP_ROT90, IDC_CP_ROT180, IDC_CP_ROT270};
     Status2Strip strip{};
-    strip.freezeIndicator = (status2 & kBit14) ? IDC_CP_FREEZE_ON : IDC_CP_FREEZE_OFF;
+    strip.freezeIndicator = (status2 & status2::kFrozen) ? IDC_CP_FREEZE_ON : IDC_CP_FREEZE_OFF;
     strip.rotation = kRotations[(status2 & status2::kRotationMask) >> status2::kRotationShift];
-    if (status2 & kBits10To15) {
-        if (status2 & kBit15) {
+    if (status2 & status2::kStoredPicture) {
+        if (status2 & status2::kRecalled) {
             strip.memory = IDC_CP_RECALLED;
-        } else if (status2 & kBit10) {
+        } else if (status2 & status2::kDivided) {
             strip.memory = IDC_CP_DIVIDED;
         }
     }
@@ -294,11 +291,11 @@ std::span<const int> Status2GovernedButtons() {
 }
 
 bool OpensRecallChoice(uint32_t status2) {
-    return (status2 & kBit11) != 0;
+    return (status2 & status2::kRecallSelection) != 0;
 }
 
 bool KeepsNumberChoice(uint32_t status2) {
-    return (status2 & kBits10To15) != 0 && (status2 & kBit15) == 0;
+    return (status2 & status2::kStoredPicture) != 0 && (status2 & status2::kRecalled) == 0;
 }
 
 std::span<const int> CameraControls() {

@@ -1,13 +1,9 @@
 #include "device/panel_services.h"
 
 #include "app/viewer_app.h"
+#include "ui/program_messages.h"
 
-namespace {
-
-// The mini panel's hide timer (its timer 1).
-constexpr UINT_PTR kMiniHideTimer = 1;
-
-}  // namespace
+using zvp::ui::kMiniHideTimer;
 
 void PostCaptureButtonsBack(const ViewerApp& app) {
     if (FatalFailureMet(app)) {
@@ -15,7 +11,7 @@ void PostCaptureButtonsBack(const ViewerApp& app) {
     }
     for (HWND panel : {app.miniPanelWindow, app.controlPanelWindow}) {
         if (panel != nullptr) {
-            ::PostMessageW(panel, kCaptureButtonsBackMessage, 0, 0);
+            ::PostMessageW(panel, zvp::ui::kCaptureButtonsBackMessage, 0, 0);
         }
     }
 }

@@ -25,12 +25,7 @@ struct PanelServices {
     std::function<void(StatusHandOver*)> installStatusHandOver;
 };
 
-// Sent to a panel window to enable its Cap, Save and Print buttons again
-// (and, on the mini panel, to re-arm its hide timer) when a Save As or print
-// worker has ended. Workers post it, so the buttons change on their own thread.
-inline constexpr UINT kCaptureButtonsBackMessage = WM_APP + 0x40;
-
-// Posts kCaptureButtonsBackMessage to the mini panel and the control panel,
+// Posts kCaptureButtonsBackMessage (ui/program_messages.h) to the mini panel and the control panel,
 // unless a fatal failure has been met since (FatalFailureMet).
 void PostCaptureButtonsBack(const ViewerApp& app);
 

@@ -8,6 +8,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
 #include "ui/skin_painter.h"
 
 namespace zvp {
@@ -34,7 +35,7 @@ constexpr wchar_t kPrinterProperty[] = L"ZvpPagePrinter";
 // Posted by the hook's initialisation to itself: some page setup dialogs
 // fill their margin boxes only after their hook has initialised, so the
 // opening margins are written again once the dialog is ready.
-constexpr UINT kApplyOpeningMargins = WM_APP + 0x135;
+using ui::kApplyOpeningMarginsMessage;
 
 // Hundredths of a millimetre, the page setup hook and template, the paint hook.
 constexpr DWORD kPageSetupFlags = PSD_INHUNDREDTHSOFMILLIMETERS | PSD_ENABLEPAGESETUPHOOK |
@@ -302,7 +303,7 @@ void PagePrinter::OnInitDialog(HWND dialog, PAGESETUPDLGW& setup) {
     }
     MeasurePreviewFrame();
     ShowMargins();
-    ::PostMessageW(dialog, kApplyOpeningMargins, 0, 0);
+    ::PostMessageW(dialog, kApplyOpeningMarginsMessage, 0, 0);
     ::SetDlgItemInt(dialog, IDC_PS_WIDTH, kDefaultPrintWidthMm, FALSE);
     ::SetDlgItemInt(dialog, IDC_PS_HEIGHT, kDefaultPrintHeightMm, FALSE);
     ::CheckDlgButton(dialog, IDC_PS_KEEP_ASPECT, keepAspect_ ? BST_CHECKED : BST_UNCHECKED);
@@ -448,7 +449,7 @@ UINT_PTR CALLBACK PagePrinter::SetupHook(HWND dialog, UINT message, WPARAM wPara
         return FALSE;
     }
     switch (message) {
-        case kApplyOpeningMargins:
+        case kApplyOpeningMarginsMessage:
             printer->ShowMargins();
             return TRUE;
         case WM_DRAWITEM: {

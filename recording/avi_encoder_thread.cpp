@@ -17,16 +17,19 @@
 #include "recording/stamp_text.h"
 #include "recording/video_format.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
 #include "ui/win32_handles.h"
 
 using namespace zvp::recording;
+using zvp::ui::kRecordClockPeriodMs;
+using zvp::ui::kRecordClockTimer;
+using zvp::ui::kRecordingEndedMessage;
+using zvp::ui::kRecordingTimersMessage;
+using zvp::ui::kRecordLimitTimer;
 
 namespace {
 
 constexpr DWORD kSampleTimeoutMs = 2000;
-constexpr UINT_PTR kLimitTimer = 1;
-constexpr UINT_PTR kClockTimer = 2;
-constexpr UINT kClockPeriodMs = 1000;
 constexpr int kStampFontHeight = 16;
 // The caption is kept in the Korean code page whatever the system's.
 constexpr UINT kCaptionCodePage = 949;
@@ -309,14 +312,14 @@ void Recording::Release() {
 
 void ApplyRecordingTimers(const ViewerApp& app, HWND panel, WPARAM start, LPARAM limitMs) {
     if (start == 0 || !app.recordingOn) {
-        KillTimer(panel, kLimitTimer);
-        KillTimer(panel, kClockTimer);
+        KillTimer(panel, kRecordLimitTimer);
+        KillTimer(panel, kRecordClockTimer);
         return;
     }
     if (limitMs > 0) {
-        SetTimer(panel, kLimitTimer, static_cast<UINT>(limitMs), nullptr);
+        SetTimer(panel, kRecordLimitTimer, static_cast<UINT>(limitMs), nullptr);
     }
-    SetTimer(panel, kClockTimer, kClockPeriodMs, nullptr);
+    SetTimer(panel, kRecordClockTimer, kRecordClockPeriodMs, nullptr);
 }
 
 void SetRecordingEndedOperation(void (*operation)(ViewerApp&)) {

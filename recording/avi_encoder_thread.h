@@ -11,6 +11,7 @@
 
 #include "recording/convert_object.h"
 #include "recording/recorder_messages.h"
+#include "ui/program_messages.h"
 
 class ViewerApp;
 
@@ -36,17 +37,10 @@ struct RecorderEnvironment {
 RecorderEnvironment ProgramRecorderEnvironment();
 void SetRecordingEndedOperation(void (*operation)(ViewerApp&));
 
-// Posted to the Video Panel when a recording has ended by failure, so that it
-// returns to idle on its own thread.
-inline constexpr UINT kRecordingEndedMessage = WM_APP + 48;
-
-// Posted to the Video Panel to start (wParam 1; lParam the time limit in ms,
-// 0 for none) or stop (wParam 0) its recording timers: a window's timers can
-// only be set and killed by the thread that owns the window, so the recorder
-// asks the panel instead of setting them itself.
-inline constexpr UINT kRecordingTimersMessage = WM_APP + 49;
-// The panel's answer to that message, on its own thread: timer 1 (the time
-// limit) and timer 2 (the clock) set or killed. A start that arrives after
+// The Video Panel's answer, on its own thread, to kRecordingTimersMessage
+// (ui/program_messages.h), which the recorder posts instead of setting the
+// timers itself, since a window's timers belong to the thread that owns it:
+// the time-limit and clock timers set or killed. A start that arrives after
 // the recording has already stopped sets nothing.
 void ApplyRecordingTimers(const ViewerApp& app, HWND panel, WPARAM start, LPARAM limitMs);
 

@@ -7,6 +7,7 @@
 #include "app/viewer_app.h"
 #include "recording/file_sink.h"
 #include "recording/pacing_timer.h"
+#include "ui/program_messages.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ void StopRecorder(ViewerApp& app) {
 void StopRecorderWithin(ViewerApp& app, DWORD limitMs) {
     lastStopEndedWhole = false;
     app.recordingOn = 0;
-    KillTimer(app.recordWindow, 1);
-    KillTimer(app.recordWindow, 2);
+    KillTimer(app.recordWindow, zvp::ui::kRecordLimitTimer);
+    KillTimer(app.recordWindow, zvp::ui::kRecordClockTimer);
     if (app.pacingTimer) {
         app.pacingTimer->Kill();
     }

@@ -14,6 +14,7 @@
 #include "recording/video_panel_layout.h"
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
 
@@ -38,22 +39,19 @@ constexpr zvp::ui::CodedMessage kNotNtfs{
 constexpr zvp::ui::CodedMessage kSaved{L"Capture Process", L"저장이 완료되었습니다.  ",
                                        MessageIcon::Information};
 
-enum PanelTimer : UINT_PTR {
-    kLimitTimer = 1,
-    kClockTimer = 2,
-    kFrameDelay = 3,
-    kFrameRepeat = 4,
-    kLimitDelay = 5,
-    kLimitRepeat = 6,
-};
+using zvp::ui::kFrameStepDelayTimer;
+using zvp::ui::kFrameStepRepeatTimer;
+using zvp::ui::kLimitStepDelayTimer;
+using zvp::ui::kLimitStepRepeatTimer;
+using zvp::ui::kRecordClockTimer;
+using zvp::ui::kRecordingEndedMessage;
+using zvp::ui::kRecordingTimersMessage;
+using zvp::ui::kRecordLimitTimer;
+
 constexpr UINT kStepDelayMs = 700;
 constexpr UINT kFrameRepeatMs = 200;
 constexpr UINT kLimitRepeatMs = 20;
 constexpr UINT kSkinPauseMs = 200;
-constexpr UINT kOverlayHideMs = 2000;
-constexpr UINT_PTR kControlPanelZoomTimer = 2;
-constexpr UINT_PTR kControlPanelIrisTimer = 3;
-constexpr UINT_PTR kMainStillTimer = 1;
 constexpr int kCaptionCapacity = 50;  // bytes in the Korean code page
 constexpr UINT kCaptionCodePage = 949;
 constexpr std::uint32_t kLampOffAllowedMask = 12;
@@ -296,7 +294,7 @@ void RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
         if (selected) {
             frameStep_ = id == IDC_REC_FRAME_DOWN ? 1 : 2;
             StepFrameRate(frameStep_ == 2);
-            SetTimer(window(), kFrameDelay, kStepDelayMs, nullptr);
+            SetTimer(window(), kFrameStepDelayTimer, kStepDelayMs, nullptr);
         } else {
             frameStep_ = 0;
         }
@@ -306,7 +304,7 @@ void RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
         if (selected) {
             limitStep_ = id == IDC_REC_LIMIT_DOWN ? 1 : 2;
             StepLimit(limitStep_ == 2);
-            SetTimer(window(), kLimitDelay, kStepDelayMs, nullptr);
+            SetTimer(window(), kLimitStepDelayTimer, kStepDelayMs, nullptr);
         } else {
             limitStep_ = 0;
         }
@@ -324,19 +322,21 @@ void RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
             if (overlay == HoldOverlay::kZoom) {
                 app_.zoomShown = 1;
                 app_.irisShown = 0;
-                KillTimer(app_.controlPanelWindow, kControlPanelZoomTimer);
+                KillTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer);
             } else if (overlay == HoldOverlay::kIris) {
                 app_.irisShown = 1;
                 app_.zoomShown = 0;
-                KillTimer(app_.controlPanelWindow, kControlPanelIrisTimer);
+                KillTimer(app_.controlPanelWindow, zvp::ui::kIrisReadingTimer);
             }
         } else if (held_[i]) {
             held_[i] = false;
             app_.QueueCommand(kStopMoveCommand);
             if (overlay == HoldOverlay::kZoom) {
-                SetTimer(app_.controlPanelWindow, kControlPanelZoomTimer, kOverlayHideMs, nullptr);
+                SetTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,
+                         zvp::ui::kReadingShownMs, nullptr);
             } else if (overlay == HoldOverlay::kIris) {
-                SetTimer(app_.controlPanelWindow, kControlPanelIrisTimer, kOverlayHideMs, nullptr);
+                SetTimer(app_.controlPanelWindow, zvp::ui::kIrisReadingTimer,
+                         zvp::ui::kReadingShownMs, nullptr);
             }
         }
         return;
@@ -408,12 +408,12 @@ void RecordingDialog::OnCommand(int controlId, int notification) {
 
 void RecordingDialog::OnTimer(UINT_PTR timer) {
     switch (timer) {
-        case kLimitTimer:
+        case kRecordLimitTimer:
             if (app_.recordingOn) {
                 StopRecording();
             }
             return;
-        case kClockTimer: {
+        case kRecordClockTimer: {
             const DWORD seconds = (GetTickCount() - app_.recordStartTick) / 1000;
             wchar_t clock[16];
             swprintf_s(clock, L"%2.2d:%2.2d:%2.2d", int(seconds / 3600), int(seconds / 60 % 60),
@@ -423,28 +423,28 @@ void RecordingDialog::OnTimer(UINT_PTR timer) {
             zvp::ui::EnableControl(window(), IDC_REC_AVI_ICON, blinkOn_);
             return;
         }
-        case kFrameDelay:
-            KillTimer(window(), kFrameDelay);
+        case kFrameStepDelayTimer:
+            KillTimer(window(), kFrameStepDelayTimer);
             if (frameStep_ != 0) {
-                SetTimer(window(), kFrameRepeat, kFrameRepeatMs, nullptr);
+                SetTimer(window(), kFrameStepRepeatTimer, kFrameRepeatMs, nullptr);
             }
             return;
-        case kFrameRepeat:
+        case kFrameStepRepeatTimer:
             if (frameStep_ != 0) {
                 StepFrameRate(frameStep_ == 2);
             } else {
-                KillTimer(window(), kFrameRepeat);
+                KillTimer(window(), kFrameStepRepeatTimer);
             }
             return;
-        case kLimitDelay:
-            KillTimer(window(), kLimitDelay);
+        case kLimitStepDelayTimer:
+            KillTimer(window(), kLimitStepDelayTimer);
             if (limitStep_ != 0) {
-                SetTimer(window(), kLimitRepeat, kLimitRepeatMs, nullptr);
+                SetTimer(window(), kLimitStepRepeatTimer, kLimitRepeatMs, nullptr);
             }
             return;
-        case kLimitRepeat:
+        case kLimitStepRepeatTimer:
             if (limitStep_ == 0) {
-                KillTimer(window(), kLimitRepeat);
+                KillTimer(window(), kLimitStepRepeatTimer);
             } else {
                 StepLimit(limitStep_ == 2);
             }
@@ -555,7 +555,7 @@ void RecordingDialog::CaptureProcess() {
         if (!services_.startLive || !services_.startLive()) {
             return;
         }
-        KillTimer(app_.mainWindow, kMainStillTimer);
+        KillTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
     }
     if (services_.toggleRecording) {
         services_.toggleRecording();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/coded_message.h"
+#include "ui/program_messages.h"
 
 namespace zvp::ui {
 
@@ -24,7 +25,6 @@ int ShowCodedMessage(HWND owner, const CodedMessage& message);
 // windows do. False when the request could not be posted. The owner's window
 // procedure passes kShowPostedMessage to ShowPostedMessage.
 bool PostCodedMessage(HWND owner, const CodedMessage& message);
-inline constexpr UINT kShowPostedMessage = WM_APP + 0x50;
 // Shows the message of a kShowPostedMessage (its lParam) owned by `owner`.
 void ShowPostedMessage(HWND owner, LPARAM lParam);
 

@@ -18,6 +18,7 @@
 #include "device/virtual_camera_options.h"
 #include "device/virtual_port.h"
 #include "tests/device/panel_test_support.h"
+#include "ui/program_messages.h"
 #include "ui/window_layout.h"
 
 namespace {
@@ -131,9 +132,9 @@ TEST_F(ControlPanelTest, ZoomReadingStaysTwoSecondsAfterReleaseThenGoes) {
     Release(window, IDC_CP_TELE);
     EXPECT_EQ(app->zoomShown, 1u);
     // Timer 2 (2000 ms) runs; its expiry clears the reading.
-    FireTimer(window, ControlPanel::kZoomTimer);
+    FireTimer(window, zvp::ui::kZoomReadingTimer);
     EXPECT_EQ(app->zoomShown, 0u);
-    EXPECT_FALSE(TimerWasRunning(window, ControlPanel::kZoomTimer));
+    EXPECT_FALSE(TimerWasRunning(window, zvp::ui::kZoomReadingTimer));
 
     Press(window, IDC_CP_IRIS_PLUS);
     Release(window, IDC_CP_IRIS_PLUS);
@@ -144,8 +145,8 @@ TEST_F(ControlPanelTest, ZoomReadingStaysTwoSecondsAfterReleaseThenGoes) {
     EXPECT_EQ(app->zoomShown, 1u);
     EXPECT_EQ(app->irisShown, 0u);
     Release(window, IDC_CP_WIDE);
-    EXPECT_TRUE(TimerWasRunning(window, ControlPanel::kZoomTimer));
-    EXPECT_TRUE(TimerWasRunning(window, ControlPanel::kIrisTimer));
+    EXPECT_TRUE(TimerWasRunning(window, zvp::ui::kZoomReadingTimer));
+    EXPECT_TRUE(TimerWasRunning(window, zvp::ui::kIrisReadingTimer));
 }
 
 TEST_F(ControlPanelTest, PressedTeleReachesTheCameraAndTheExchangeAsksForTheZoom) {
@@ -226,7 +227,7 @@ TEST_F(ControlPanelTest, SaveThenSevenQueuesImageSaveSeven) {
     EXPECT_FALSE(Shown(window, IDC_CP_HINT_IMAGE_SAVE));
     EXPECT_FALSE(Enabled(window, IDC_CP_NUMBER1));
     EXPECT_EQ(app->panelFunction, zvp::kFunctionImageSave);
-    EXPECT_FALSE(TimerWasRunning(window, ControlPanel::kNumberChoiceTimer));
+    EXPECT_FALSE(TimerWasRunning(window, zvp::ui::kNumberChoiceTimer));
 }
 
 TEST_F(ControlPanelTest, PresetExecuteTakesOnlyOneToFour) {
@@ -258,9 +259,9 @@ TEST_F(ControlPanelTest, PictureGridNumbersUseTheGroupChosenEarlier) {
 
 TEST_F(ControlPanelTest, NumberChoiceTimesOutAfterFiveSeconds) {
     Click(window, IDC_CP_IMAGE_SAVE);
-    EXPECT_TRUE(TimerWasRunning(window, ControlPanel::kNumberChoiceTimer));
+    EXPECT_TRUE(TimerWasRunning(window, zvp::ui::kNumberChoiceTimer));
     Click(window, IDC_CP_IMAGE_SAVE);
-    FireTimer(window, ControlPanel::kNumberChoiceTimer);
+    FireTimer(window, zvp::ui::kNumberChoiceTimer);
     EXPECT_FALSE(Shown(window, IDC_CP_HINT_IMAGE_SAVE));
     for (int id = IDC_CP_NUMBER1; id <= IDC_CP_NUMBER8; ++id) {
         EXPECT_FALSE(Enabled(window, id)) << id;
@@ -276,7 +277,7 @@ TEST_F(ControlPanelTest, RecallSelectionOpensTheChoiceWithoutTimeout) {
     EXPECT_EQ(app->panelFunction, zvp::kFunctionImageRecall);
     EXPECT_TRUE(Shown(window, IDC_CP_HINT_IMAGE_RECALL));
     EXPECT_TRUE(Enabled(window, IDC_CP_NUMBER8));
-    EXPECT_FALSE(TimerWasRunning(window, ControlPanel::kNumberChoiceTimer));
+    EXPECT_FALSE(TimerWasRunning(window, zvp::ui::kNumberChoiceTimer));
 
     // With the picture recalled as well, the choice closes at once.
     app->status2 = 0x62800000u | (1u << 11) | (1u << 15);
@@ -374,7 +375,8 @@ TEST_F(ControlPanelTest, CaptureAndReleaseSwitchTheStillButtons) {
     EXPECT_TRUE(Enabled(app->miniPanelWindow, IDC_MINI_CAPTURE));
     EXPECT_TRUE(TimerWasRunning(app->mainWindow, 1));
 
-    ::SetTimer(app->mainWindow, 1, 100, nullptr);
+    ::SetTimer(app->mainWindow, zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs,
+               nullptr);
     Click(window, IDC_CP_CAPTURE);
     EXPECT_EQ(app->stillShown, 0u);
     EXPECT_FALSE(Enabled(window, IDC_CP_FILE_SAVE));
@@ -466,12 +468,12 @@ TEST_F(ControlPanelTest, MiniHalfDipAndCloseButtons) {
     EXPECT_EQ(app->controlPanelShown, 0u);
     EXPECT_TRUE(::IsWindowVisible(app->miniPanelWindow));
     EXPECT_FALSE(::IsWindowVisible(window));
-    EXPECT_TRUE(TimerWasRunning(app->miniPanelWindow, MiniPanel::kHideTimer));
+    EXPECT_TRUE(TimerWasRunning(app->miniPanelWindow, zvp::ui::kMiniHideTimer));
 
     // "Never hide" is never armed as a zero-length timer.
     app->delayTime = 0;
     Click(window, IDC_CP_MINI);
-    EXPECT_FALSE(TimerWasRunning(app->miniPanelWindow, MiniPanel::kHideTimer));
+    EXPECT_FALSE(TimerWasRunning(app->miniPanelWindow, zvp::ui::kMiniHideTimer));
 
     app->requestedViewMode = kViewScreen;
     Click(window, IDC_CP_HALF);

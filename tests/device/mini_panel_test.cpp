@@ -8,6 +8,7 @@
 
 #include "device/control_panel.h"
 #include "tests/device/panel_test_support.h"
+#include "ui/program_messages.h"
 #include "ui/window_layout.h"
 
 namespace {
@@ -72,24 +73,24 @@ TEST_F(MiniPanelTest, HeldZoomStartsAndStopsAndKeepsTheReadingTwoSeconds) {
         EXPECT_EQ(TakeCommand(app), W(0x2F, 5));
         // The control panel's timer 2 clears the reading two seconds later.
         EXPECT_EQ(app.zoomShown, 1u);
-        FireTimer(app.controlPanelWindow, ControlPanel::kZoomTimer);
+        FireTimer(app.controlPanelWindow, zvp::ui::kZoomReadingTimer);
         EXPECT_EQ(app.zoomShown, 0u);
     }
     Press(window, IDC_MINI_TELE);
     Release(window, IDC_MINI_TELE);
-    EXPECT_TRUE(TimerWasRunning(app.controlPanelWindow, ControlPanel::kZoomTimer));
+    EXPECT_TRUE(TimerWasRunning(app.controlPanelWindow, zvp::ui::kZoomReadingTimer));
 }
 
 TEST_F(MiniPanelTest, HideTimerHidesOnlyInTheScreenView) {
     ::ShowWindow(window, SW_SHOWNA);
     app.miniPanelShown = 1;
     app.viewMode = kViewFull;
-    FireTimer(window, MiniPanel::kHideTimer);
+    FireTimer(window, zvp::ui::kMiniHideTimer);
     EXPECT_TRUE(::IsWindowVisible(window));
     EXPECT_EQ(app.miniPanelShown, 1u);
 
     app.viewMode = kViewScreen;
-    FireTimer(window, MiniPanel::kHideTimer);
+    FireTimer(window, zvp::ui::kMiniHideTimer);
     EXPECT_FALSE(::IsWindowVisible(window));
     EXPECT_EQ(app.miniPanelShown, 0u);
     // Other timers of this window do nothing.
@@ -100,27 +101,27 @@ TEST_F(MiniPanelTest, HideTimerHidesOnlyInTheScreenView) {
 
 TEST_F(MiniPanelTest, CaptureShowsTheStillAndStopsHiding) {
     app.delayTime = 3000;
-    ::SetTimer(window, MiniPanel::kHideTimer, 3000, nullptr);
+    ::SetTimer(window, zvp::ui::kMiniHideTimer, 3000, nullptr);
     Click(window, IDC_MINI_CAPTURE);
     EXPECT_EQ(app.stillShown, 1u);
     EXPECT_TRUE(Enabled(window, IDC_MINI_SAVE));
     EXPECT_TRUE(Enabled(window, IDC_MINI_PRINT));
     EXPECT_TRUE(Enabled(window, IDC_MINI_CAPTURE));
     EXPECT_TRUE(Enabled(app.controlPanelWindow, IDC_CP_CAPTURE));
-    EXPECT_FALSE(TimerWasRunning(window, MiniPanel::kHideTimer));
+    EXPECT_FALSE(TimerWasRunning(window, zvp::ui::kMiniHideTimer));
     EXPECT_TRUE(TimerWasRunning(app.mainWindow, 1));
 
     // Back to live: hiding resumes, the still's buttons go.
     Click(window, IDC_MINI_CAPTURE);
     EXPECT_EQ(app.stillShown, 0u);
     EXPECT_FALSE(Enabled(window, IDC_MINI_SAVE));
-    EXPECT_TRUE(TimerWasRunning(window, MiniPanel::kHideTimer));
+    EXPECT_TRUE(TimerWasRunning(window, zvp::ui::kMiniHideTimer));
 
     // With a delay of 0 the panel is never armed to hide.
     app.delayTime = 0;
     Click(window, IDC_MINI_CAPTURE);
     Click(window, IDC_MINI_CAPTURE);
-    EXPECT_FALSE(TimerWasRunning(window, MiniPanel::kHideTimer));
+    EXPECT_FALSE(TimerWasRunning(window, zvp::ui::kMiniHideTimer));
 
     log.toggleSucceeds = false;
     Click(window, IDC_MINI_CAPTURE);
@@ -132,19 +133,19 @@ TEST_F(MiniPanelTest, SaveAndPrintStopHidingUntilTheWorkerEnds) {
     app.delayTime = 2500;
     Click(window, IDC_MINI_CAPTURE);
     for (int id : {IDC_MINI_SAVE, IDC_MINI_PRINT}) {
-        ::SetTimer(window, MiniPanel::kHideTimer, 2500, nullptr);
+        ::SetTimer(window, zvp::ui::kMiniHideTimer, 2500, nullptr);
         log.calls.clear();
         Click(window, id);
         EXPECT_EQ(log.calls.size(), 1u);
         EXPECT_EQ(log.calls[0], id == IDC_MINI_SAVE ? "startSave" : "startPrint");
         EXPECT_FALSE(Enabled(window, IDC_MINI_CAPTURE));
         EXPECT_FALSE(Enabled(window, IDC_MINI_SAVE));
-        EXPECT_FALSE(TimerWasRunning(window, MiniPanel::kHideTimer));
+        EXPECT_FALSE(TimerWasRunning(window, zvp::ui::kMiniHideTimer));
         PostCaptureButtonsBack(app);
         Pump();
         EXPECT_TRUE(Enabled(window, IDC_MINI_CAPTURE));
         EXPECT_TRUE(Enabled(window, IDC_MINI_PRINT));
-        EXPECT_TRUE(TimerWasRunning(window, MiniPanel::kHideTimer));
+        EXPECT_TRUE(TimerWasRunning(window, zvp::ui::kMiniHideTimer));
     }
 }
 

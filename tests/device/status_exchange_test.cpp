@@ -11,6 +11,7 @@
 #include "device/camera_commands.h"
 #include "device/virtual_port.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
 #include "tests/support/message_pump.h"
 
 namespace {
@@ -363,8 +364,8 @@ struct TimerWindow {
     }
     ~TimerWindow() { DestroyWindow(window); }
     static LRESULT CALLBACK Procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-        if (m == WM_TIMER && wp == kEndProgramTimer) {
-            KillTimer(w, kEndProgramTimer);
+        if (m == WM_TIMER && wp == zvp::ui::kEndProgramTimer) {
+            KillTimer(w, zvp::ui::kEndProgramTimer);
             ++endTimers;
             return 0;
         }

@@ -29,6 +29,7 @@
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/test_picture.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ using zvp::recording::testing::ReadAviSummary;
 // Stops a recording the way the program's stop request does.
 void RequestStop(ViewerApp& app) {
     app.recordingOn = 0;
-    KillTimer(app.recordWindow, 1);
-    KillTimer(app.recordWindow, 2);
+    KillTimer(app.recordWindow, zvp::ui::kRecordLimitTimer);
+    KillTimer(app.recordWindow, zvp::ui::kRecordClockTimer);
     if (app.pacingTimer) {
         app.pacingTimer->Kill();
     }
@@ -52,11 +53,12 @@ void RequestStop(ViewerApp& app) {
 ViewerApp* timerTarget = nullptr;
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kRecordingTimersMessage && timerTarget != nullptr) {
+    if (message == zvp::ui::kRecordingTimersMessage && timerTarget != nullptr) {
         ApplyRecordingTimers(*timerTarget, window, wParam, lParam);
         return 0;
     }
-    if (message == WM_TIMER && wParam == 1 && timerTarget != nullptr && timerTarget->recordingOn) {
+    if (message == WM_TIMER && wParam == zvp::ui::kRecordLimitTimer && timerTarget != nullptr &&
+        timerTarget->recordingOn) {
         RequestStop(*timerTarget);
         return 0;
     }

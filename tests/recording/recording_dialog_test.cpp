@@ -12,6 +12,7 @@
 #include "recording/avi_encoder_thread.h"
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
 #include "tests/support/message_pump.h"
 
 namespace {
@@ -310,13 +311,13 @@ TEST_F(RecordingDialogTest, TheRecordersTimerRequestRunsTheClockOnlyWhileRecordi
     };
     app.recordingOn = 1;
     app.recordStartTick = GetTickCount() - 3500;
-    ASSERT_TRUE(PostMessageW(window, kRecordingTimersMessage, 1, 0));
+    ASSERT_TRUE(PostMessageW(window, zvp::ui::kRecordingTimersMessage, 1, 0));
     EXPECT_TRUE(clockShows(L"00:00:04", 5000));
-    ASSERT_TRUE(PostMessageW(window, kRecordingTimersMessage, 0, 0));
+    ASSERT_TRUE(PostMessageW(window, zvp::ui::kRecordingTimersMessage, 0, 0));
 
     app.recordingOn = 0;
     SetDlgItemTextW(window, IDC_REC_CLOCK, L"00:00:00");
-    ASSERT_TRUE(PostMessageW(window, kRecordingTimersMessage, 1, 0));
+    ASSERT_TRUE(PostMessageW(window, zvp::ui::kRecordingTimersMessage, 1, 0));
     EXPECT_FALSE(clockShows(L"", 2500));  // pumps the panel meanwhile
     EXPECT_EQ(Text(IDC_REC_CLOCK), L"00:00:00");
 }
