@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include "ui/window_thread.h"
+
 namespace zvp::ui {
 
 void PlaceControl(HWND dialog, int controlId, const PixelRect& rect, bool repaint) {
@@ -18,13 +20,13 @@ void PlaceControls(HWND dialog, std::span<const ControlPlacement> table, bool re
 
 void ShowControl(HWND dialog, int controlId, bool visible) {
     if (HWND control = ::GetDlgItem(dialog, controlId)) {
-        ::ShowWindow(control, visible ? SW_SHOW : SW_HIDE);
+        ShowWindowChecked(control, visible ? SW_SHOW : SW_HIDE);
     }
 }
 
 void EnableControl(HWND dialog, int controlId, bool enabled) {
     if (HWND control = ::GetDlgItem(dialog, controlId)) {
-        ::EnableWindow(control, enabled ? TRUE : FALSE);
+        EnableWindowChecked(control, enabled);
     }
 }
 

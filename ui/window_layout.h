@@ -17,6 +17,7 @@ namespace zvp::ui {
 void PlaceControl(HWND dialog, int controlId, const PixelRect& rect, bool repaint);
 void PlaceControls(HWND dialog, std::span<const ControlPlacement> table, bool repaint);
 
+// Only from the thread that owns `dialog` (checked: ui/window_thread.h).
 void ShowControl(HWND dialog, int controlId, bool visible);
 void EnableControl(HWND dialog, int controlId, bool enabled);
 
