@@ -4,6 +4,7 @@
 
 #include "device/camera_commands.h"
 #include "ui/message_box.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void Report(ViewerApp& app, const CodedMessage* message) {
 }
 
 BOOL CALLBACK DisableChild(HWND child, LPARAM) {
-    EnableWindow(child, FALSE);
+    zvp::ui::EnableWindowChecked(child, false);
     return TRUE;
 }
 

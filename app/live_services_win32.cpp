@@ -10,6 +10,9 @@
 #include "device/camera_device.h"
 #include "imaging/image_processor.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
+#include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -71,16 +74,35 @@ void ProgramLiveServices::ExchangeStatus() {
     ::ExchangeStatus(app_);
 }
 
+// The failure path runs on reader A, a painter or the user-interface thread.
+// Off the main window's thread it is handed to that thread, which owns every
+// window the failure changes; with no main window there is none to change.
+bool ProgramLiveServices::OnWindowThread() const {
+    return zvp::ui::OwnsWindow(app_.mainWindow);
+}
+
 void ProgramLiveServices::DisableAllControls() {
-    ::DisableAllControls(app_);
+    if (OnWindowThread()) {
+        ::DisableAllControls(app_);
+    } else {
+        PostMessageW(app_.mainWindow, zvp::ui::kDisableAllControlsMessage, 0, 0);
+    }
 }
 
 void ProgramLiveServices::ReportStreamError() {
-    ::ReportStreamError(app_);
+    if (OnWindowThread()) {
+        ::ReportStreamError(app_);
+    } else {
+        PostMessageW(app_.mainWindow, zvp::ui::kReportFailureMessage, zvp::ui::kStreamFailure, 0);
+    }
 }
 
 void ProgramLiveServices::ReportControlError() {
-    ::ReportControlError(app_);
+    if (OnWindowThread()) {
+        ::ReportControlError(app_);
+    } else {
+        PostMessageW(app_.mainWindow, zvp::ui::kReportFailureMessage, zvp::ui::kControlFailure, 0);
+    }
 }
 
 int ProgramLiveServices::ApplyToolkitFilter(uint8_t* bits, const zvp::PictureHeader& header,
@@ -107,6 +129,11 @@ void ProgramLiveServices::PostWarning(const zvp::ui::CodedMessage& message) {
 }
 
 void ProgramLiveServices::ToggleRecording() {
+    if (!OnWindowThread()) {
+        // Reader A, stopping the recording of a failed pipeline.
+        PostMessageW(app_.mainWindow, zvp::ui::kStopRecordingMessage, 0, 0);
+        return;
+    }
     if (auto hook = toggleRecordingHook.load()) {
         hook(app_);
     }
@@ -121,9 +148,7 @@ void ProgramLiveServices::ShowLiveState(bool live) {
     if (auto hook = showLiveStateHook.load()) {
         hook(app_, live);
     }
-    if (app_.recordWindow != nullptr) {
-        EnableWindow(GetDlgItem(app_.recordWindow, kRecordDipButton), live ? TRUE : FALSE);
-    }
+    zvp::ui::EnableControl(app_.recordWindow, kRecordDipButton, live);
 }
 
 void ProgramLiveServices::ScreenSaverOff() {

@@ -56,4 +56,8 @@ protected:
     ViewerApp& app_;
     zvp::CameraDevice& camera_;
     const zvp::ImageProcessor& images_;
+
+private:
+    // Whether the caller owns the main window (and so every window).
+    bool OnWindowThread() const;
 };

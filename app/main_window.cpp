@@ -7,6 +7,7 @@
 
 #include "app/divided_picture.h"
 #include "app/process_objects.h"
+#include "app/recording_toggle.h"
 #include "app/status_exchange.h"
 #include "app/still_operations.h"
 #include "app/view_change.h"
@@ -223,6 +224,24 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         case zvp::ui::kShowPostedMessage:
             zvp::ui::ShowPostedMessage(window(), lParam);
+            return TRUE;
+        case zvp::ui::kStopRecordingMessage:
+            if (app_.recordingOn) {
+                ToggleRecording(app_);
+            }
+            return TRUE;
+        case zvp::ui::kDisableAllControlsMessage:
+            DisableAllControls(app_);
+            return TRUE;
+        case zvp::ui::kReportFailureMessage:
+            if (wParam == zvp::ui::kStreamFailure) {
+                ReportStreamError(app_);
+            } else {
+                ReportControlError(app_);
+            }
+            return TRUE;
+        case zvp::ui::kRecordingStateMessage:
+            SetRecordingState(wParam != 0);
             return TRUE;
         case WM_DESTROY:
             ShutDown();

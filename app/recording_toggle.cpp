@@ -6,6 +6,8 @@
 #include "recording/avi_encoder_thread.h"
 #include "recording/recorder_control.h"
 #include "recording/recording_dialog.h"
+#include "ui/program_messages.h"
+#include "ui/window_thread.h"
 
 void ToggleRecording(ViewerApp& app, const RecordingToggleParts& parts) {
     if (app.recordingOn) {
@@ -37,10 +39,19 @@ RecordingToggleParts ProgramRecordingParts() {
                         TheRecordingDialog().ShowRecordingState(recording);
                     }
                 },
+            // The recorder ends a recording on its own thread: the main window
+            // is then told rather than changed.
             .showMainState =
                 [](bool recording) {
-                    if (TheApp().mainWindow != nullptr) {
+                    HWND mainWindow = TheApp().mainWindow;
+                    if (mainWindow == nullptr) {
+                        return;
+                    }
+                    if (zvp::ui::OwnsWindow(mainWindow)) {
                         TheMainWindow().SetRecordingState(recording);
+                    } else {
+                        PostMessageW(mainWindow, zvp::ui::kRecordingStateMessage, recording ? 1 : 0,
+                                     0);
                     }
                 }};
 }

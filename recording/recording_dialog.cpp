@@ -17,6 +17,7 @@
 #include "ui/program_messages.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 using namespace zvp::recording;
 using zvp::ui::MessageIcon;
@@ -322,21 +323,21 @@ void RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
             if (overlay == HoldOverlay::kZoom) {
                 app_.zoomShown = 1;
                 app_.irisShown = 0;
-                KillTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer);
+                zvp::ui::StopWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer);
             } else if (overlay == HoldOverlay::kIris) {
                 app_.irisShown = 1;
                 app_.zoomShown = 0;
-                KillTimer(app_.controlPanelWindow, zvp::ui::kIrisReadingTimer);
+                zvp::ui::StopWindowTimer(app_.controlPanelWindow, zvp::ui::kIrisReadingTimer);
             }
         } else if (held_[i]) {
             held_[i] = false;
             app_.QueueCommand(kStopMoveCommand);
             if (overlay == HoldOverlay::kZoom) {
-                SetTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,
-                         zvp::ui::kReadingShownMs, nullptr);
+                zvp::ui::StartWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,
+                                          zvp::ui::kReadingShownMs);
             } else if (overlay == HoldOverlay::kIris) {
-                SetTimer(app_.controlPanelWindow, zvp::ui::kIrisReadingTimer,
-                         zvp::ui::kReadingShownMs, nullptr);
+                zvp::ui::StartWindowTimer(app_.controlPanelWindow, zvp::ui::kIrisReadingTimer,
+                                          zvp::ui::kReadingShownMs);
             }
         }
         return;
@@ -348,9 +349,13 @@ void RecordingDialog::OnCommand(int controlId, int notification) {
         case IDC_REC_RECORD:
             if (idle_) {
                 if (!captureRunning_.exchange(true)) {
-                    std::thread([this] {
-                        CaptureProcess();
-                        captureRunning_ = false;
+                    // The worker only checks and asks; the panel starts the
+                    // recording when it is told the checks passed.
+                    std::thread([this, input = ReadCaptureInput()] {
+                        if (!CheckCapture(input) ||
+                            !PostMessageW(window(), zvp::ui::kCaptureCheckedMessage, 0, 0)) {
+                            captureRunning_ = false;
+                        }
                     }).detach();
                 }
             } else {
@@ -481,7 +486,7 @@ void RecordingDialog::DisableAll() {
          child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
         if (id != IDC_REC_SKIN_KOREAN && id != IDC_REC_SKIN_ENGLISH) {
-            EnableWindow(child, FALSE);
+            zvp::ui::EnableWindowChecked(child, false);
         }
     }
 }
@@ -491,27 +496,44 @@ void RecordingDialog::FocusFromWorker(int controlId) {
     PostMessageW(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(controlId)), TRUE);
 }
 
-void RecordingDialog::CaptureProcess() {
-    // 1. The frame rate as the box shows it.
+RecordingDialog::CaptureInput RecordingDialog::ReadCaptureInput() const {
+    CaptureInput input;
     wchar_t rateText[10] = {};
     GetDlgItemTextW(window(), IDC_REC_FRAME_RATE, rateText, 10);
-    const int rate = static_cast<int>(wcstol(rateText, nullptr, 10));
+    input.frameRate = rateText;
+    if (app_.captionOn) {
+        wchar_t caption[256] = {};
+        GetDlgItemTextW(window(), IDC_REC_CAPTION, caption, 256);
+        input.caption = caption;
+    }
+    return input;
+}
+
+void RecordingDialog::CaptureProcess() {
+    if (CheckCapture(ReadCaptureInput())) {
+        StartCheckedRecording();
+    }
+}
+
+bool RecordingDialog::CheckCapture(const CaptureInput& input) {
+    // 1. The frame rate as the box shows it.
+    const int rate = static_cast<int>(wcstol(input.frameRate.c_str(), nullptr, 10));
     app_.frameRate = rate;
     if (rate < kMinFrameRate || rate > kMaxFrameRate) {
         zvp::ui::ShowCodedMessage(app_.mainWindow, kBadFrameRate);
         FocusFromWorker(IDC_REC_FRAME_RATE);
-        return;
+        return false;
     }
     // 2. The caption, measured in the Korean code page whatever the system's.
     if (app_.captionOn) {
-        wchar_t caption[256] = {};
-        const int length = GetDlgItemTextW(window(), IDC_REC_CAPTION, caption, 256);
+        const wchar_t* caption = input.caption.c_str();
+        const int length = static_cast<int>(input.caption.size());
         const int bytes =
             WideCharToMultiByte(kCaptionCodePage, 0, caption, length, nullptr, 0, nullptr, nullptr);
         if (bytes > kCaptionCapacity) {
             zvp::ui::ShowCodedMessage(app_.mainWindow, kCaptionTooLong);
             FocusFromWorker(IDC_REC_CAPTION);
-            return;
+            return false;
         }
         std::memset(app_.captionText, 0, sizeof app_.captionText);
         WideCharToMultiByte(kCaptionCodePage, 0, caption, length, app_.captionText,
@@ -520,11 +542,11 @@ void RecordingDialog::CaptureProcess() {
     // 3. The file.
     std::wstring path;
     if (!services_.chooseFile || !services_.chooseFile(app_.mainWindow, path) || path.empty()) {
-        return;
+        return false;
     }
     // 4. A camera failure meanwhile ends it quietly.
     if (app_.streamError || app_.controlError) {
-        return;
+        return false;
     }
     const std::wstring root = path.substr(0, 1) + L":\\";
     // 5. Room for the estimate, when the limit says how long it will run.
@@ -532,7 +554,7 @@ void RecordingDialog::CaptureProcess() {
         std::uint64_t freeBytes = 0;
         if (services_.freeSpace(root, freeBytes) && app_.estimatedSizeKB >= (freeBytes >> 10)) {
             zvp::ui::ShowCodedMessage(app_.mainWindow, kNoRoom);
-            return;
+            return false;
         }
     }
     // 6. The file name for the recorder.
@@ -546,16 +568,17 @@ void RecordingDialog::CaptureProcess() {
         zvp::ui::ShowCodedMessage(app_.mainWindow, kNotNtfs);
     }
     // 8.
-    if (app_.streamError || app_.controlError) {
-        return;
-    }
+    return !app_.streamError && !app_.controlError;
+}
+
+void RecordingDialog::StartCheckedRecording() {
     // 9. Start, with live video running.
     zvp::ui::EnableControl(window(), IDC_REC_RECORD, false);
     if (app_.stillShown) {
         if (!services_.startLive || !services_.startLive()) {
             return;
         }
-        KillTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
+        zvp::ui::StopWindowTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
     }
     if (services_.toggleRecording) {
         services_.toggleRecording();
@@ -604,6 +627,10 @@ INT_PTR RecordingDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case kRecordingTimersMessage:
             ApplyRecordingTimers(app_, window(), wParam, lParam);
+            return TRUE;
+        case zvp::ui::kCaptureCheckedMessage:
+            StartCheckedRecording();
+            captureRunning_ = false;
             return TRUE;
         case kRecordingEndedMessage:
             // The recorder failed and has shown why: back to idle, and the

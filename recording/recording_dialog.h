@@ -49,8 +49,9 @@ public:
     // Every control off: the camera link has failed.
     void DisableAll();
 
-    // The Record button's worker: checks the settings, asks for the file and
-    // starts the recording. Runs on a thread of its own in the program.
+    // The Record button's capture process, whole, on the panel's own thread:
+    // checks the settings, asks for the file and starts the recording. The
+    // button runs the checks on a worker and the start back on this thread.
     void CaptureProcess();
     // The Stop button and the time limit.
     void StopRecording();
@@ -75,6 +76,18 @@ private:
     void ApplyLimitBox();
     void ApplyCaptionBox();
     void UpdateSizeEstimate();
+    // What the capture process reads from the panel, read on its own thread
+    // before the worker starts.
+    struct CaptureInput {
+        std::wstring frameRate;
+        std::wstring caption;
+    };
+    CaptureInput ReadCaptureInput() const;
+    // The checks, the file dialog and the messages of the capture process
+    // (the worker's part); true when the recording may start.
+    bool CheckCapture(const CaptureInput& input);
+    // The start of a checked recording, on the panel's own thread.
+    void StartCheckedRecording();
     void FocusFromWorker(int controlId);
     HBRUSH BrushFor(HWND control);
 

@@ -13,6 +13,19 @@ namespace zvp::ui {
 
 // --- Posted messages (WM_APP + n). ---
 
+// To the main window, from a pipeline thread that met a fatal failure: stop
+// the recording if one still runs, disable every control of every window,
+// and report the failure (wParam kStreamFailure or kControlFailure), which
+// ends the program.
+inline constexpr UINT kStopRecordingMessage = WM_APP + 0x20;
+inline constexpr UINT kDisableAllControlsMessage = WM_APP + 0x21;
+inline constexpr UINT kReportFailureMessage = WM_APP + 0x22;
+inline constexpr WPARAM kStreamFailure = 0;
+inline constexpr WPARAM kControlFailure = 1;
+// To the main window, from the recorder that ended a recording by itself:
+// show the recording state (wParam 1 recording, 0 not).
+inline constexpr UINT kRecordingStateMessage = WM_APP + 0x23;
+
 // To the mini panel and the control panel: a Save As or print worker has
 // ended, their capture buttons are usable again.
 inline constexpr UINT kCaptureButtonsBackMessage = WM_APP + 0x40;
@@ -28,6 +41,9 @@ inline constexpr UINT kRecordingEndedMessage = WM_APP + 0x30;
 // To the Video Panel: start (wParam 1; lParam the time limit in ms, 0 for
 // none) or stop (wParam 0) the recording timers.
 inline constexpr UINT kRecordingTimersMessage = WM_APP + 0x31;
+// To the Video Panel, from its capture-process worker: the settings passed
+// their checks and the file is chosen; the panel starts the recording.
+inline constexpr UINT kCaptureCheckedMessage = WM_APP + 0x32;
 // To any window that shows coded messages for other threads: show the
 // message whose address is lParam (see PostCodedMessage).
 inline constexpr UINT kShowPostedMessage = WM_APP + 0x50;

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/live_control.h"
 #include "app/live_services_win32.h"
@@ -18,6 +20,8 @@
 #include "device/virtual_port.h"
 #include "imaging/image_processor.h"
 #include "ui/message_box.h"
+#include "ui/program_messages.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -114,6 +118,49 @@ TEST(ProgramLiveServices, RunsAndStopsOnTheVirtualCamera) {
     EXPECT_GE(rig.services->drawn.load(), 5);
     EXPECT_TRUE(rig.Captions().empty());
     EXPECT_EQ(rig.app.stillShown, 1u);
+}
+
+// A pipeline thread that meets a fatal failure leaves every window change to
+// the main window's thread: it posts, and changes and shows nothing itself.
+TEST(ProgramLiveServices, AWorkersFailureIsHandedToTheMainWindow) {
+    struct Case {
+        const char* what;
+        std::function<void(LiveServices&)> call;
+        UINT message;
+        WPARAM wParam;
+    };
+    const Case cases[] = {
+        {"disable", [](LiveServices& s) { s.DisableAllControls(); },
+         zvp::ui::kDisableAllControlsMessage, 0},
+        {"stream", [](LiveServices& s) { s.ReportStreamError(); }, zvp::ui::kReportFailureMessage,
+         zvp::ui::kStreamFailure},
+        {"control", [](LiveServices& s) { s.ReportControlError(); }, zvp::ui::kReportFailureMessage,
+         zvp::ui::kControlFailure},
+        {"recording", [](LiveServices& s) { s.ToggleRecording(); }, zvp::ui::kStopRecordingMessage,
+         0},
+    };
+    HWND mainWindow = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                      nullptr, nullptr, nullptr);
+    ASSERT_NE(mainWindow, nullptr);
+    HWND button = CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD, 0, 0, 10, 10, mainWindow, nullptr,
+                                  nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig("usb2,bus=0");
+        rig.app.mainWindow = mainWindow;
+        rig.app.streamError = kStreamReadFailedUsb2;
+        rig.app.controlError = kControlRequestFailed;
+        zvp::ui::ScopedWindowThreadRecord changes;
+        std::thread([&] { c.call(*rig.services); }).join();
+        EXPECT_TRUE(changes.Violations().empty());
+        EXPECT_TRUE(rig.Captions().empty());
+        EXPECT_TRUE(IsWindowEnabled(button));
+        MSG posted{};
+        ASSERT_TRUE(PeekMessageW(&posted, mainWindow, c.message, c.message, PM_REMOVE));
+        EXPECT_EQ(posted.wParam, c.wParam);
+        rig.app.mainWindow = nullptr;
+    }
+    DestroyWindow(mainWindow);
 }
 
 }  // namespace

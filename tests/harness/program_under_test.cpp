@@ -11,6 +11,9 @@ namespace {
 constexpr UINT kTerminatedExitCode = 0xDEAD;
 constexpr Duration kTerminateTimeout{5000};
 constexpr wchar_t kVirtualCameraVariable[] = L"ZVP_VIRTUAL_CAMERA";
+// The program under test checks that each window is changed only by the
+// thread that owns it, and ends at once when one is not.
+constexpr wchar_t kWindowThreadCheckVariable[] = L"ZVP_CHECK_WINDOW_THREADS";
 // The desktop process starts the program a moment after it starts itself.
 constexpr Duration kDesktopStartTimeout{10000};
 
@@ -100,6 +103,8 @@ std::wstring BuildEnvironmentBlock(const LaunchOptions& options) {
     if (options.virtualCamera) {
         entries.push_back(std::wstring(kVirtualCameraVariable) + L"=" + *options.virtualCamera);
     }
+    Remove(entries, kWindowThreadCheckVariable);
+    entries.push_back(std::wstring(kWindowThreadCheckVariable) + L"=1");
     for (const auto& [name, value] : options.environment) {
         Remove(entries, name);
         entries.push_back(name + L"=" + value);

@@ -60,6 +60,10 @@ TEST(BuildEnvironmentBlock, ReplacesOrRemovesTheCameraAndAddsVariablesOnce) {
     EXPECT_EQ(CountNamed(entries, L"ZVP_HARNESS_EXTRA"), 1u);
     EXPECT_NE(std::find(entries.begin(), entries.end(), L"ZVP_HARNESS_EXTRA=new"), entries.end());
     EXPECT_GT(CountNamed(entries, L"PATH"), 0u);  // the rest is inherited
+    // The program checks its windows' threads.
+    EXPECT_EQ(CountNamed(entries, L"ZVP_CHECK_WINDOW_THREADS"), 1u);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), L"ZVP_CHECK_WINDOW_THREADS=1"),
+              entries.end());
 
     const auto withoutCamera = Entries(BuildEnvironmentBlock({.virtualCamera = std::nullopt}));
     EXPECT_EQ(CountNamed(withoutCamera, L"ZVP_VIRTUAL_CAMERA"), 0u);

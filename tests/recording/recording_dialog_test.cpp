@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
 #include "ui/program_messages.h"
+#include "ui/window_thread.h"
 #include "tests/support/message_pump.h"
 
 namespace {
@@ -236,6 +237,22 @@ TEST_F(RecordingDialogTest, CaptureProcessChecksTheSettingsBeforeRecording) {
         }
     }
     EXPECT_EQ(queriedRoot, L"D:\\");
+}
+
+// The Record button's worker only checks and asks for the file: the panel
+// starts the recording on its own thread, so the worker changes no window.
+TEST_F(RecordingDialogTest, TheRecordButtonsWorkerLeavesTheStartToThePanel) {
+    zvp::ui::ScopedWindowThreadRecord changes;
+    Press(IDC_REC_RECORD);
+    for (int i = 0; i < 500 && app.recordingOn == 0; ++i) {
+        PumpFor(10);
+    }
+    EXPECT_EQ(app.recordingOn, 1u);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_FALSE(dialog->Idle());
+    EXPECT_TRUE(Enabled(IDC_REC_RECORD));
+    EXPECT_TRUE(changes.Violations().empty());
 }
 
 TEST_F(RecordingDialogTest, CaptionBytesAreKeptInTheKoreanCodePage) {
