@@ -11,13 +11,9 @@
 #include "imaging/image_processor.h"
 #include "ui/message_box.h"
 #include "ui/program_messages.h"
-#include "ui/window_layout.h"
 #include "ui/window_thread.h"
 
 namespace {
-
-// The recording dialog's "DIP" button: usable only while live runs.
-constexpr int kRecordDipButton = 1017;
 
 std::atomic<void (*)(ViewerApp&, bool)> showLiveStateHook{nullptr};
 std::atomic<void (*)(ViewerApp&)> toggleRecordingHook{nullptr};
@@ -148,7 +144,10 @@ void ProgramLiveServices::ShowLiveState(bool live) {
     if (auto hook = showLiveStateHook.load()) {
         hook(app_, live);
     }
-    zvp::ui::EnableControl(app_.recordWindow, kRecordDipButton, live);
+    // The Video Panel's "DIP" button follows the still flag.
+    if (app_.recordWindow != nullptr) {
+        SendMessageW(app_.recordWindow, zvp::ui::kUpdateUIMessage, 0, 0);
+    }
 }
 
 void ProgramLiveServices::ScreenSaverOff() {

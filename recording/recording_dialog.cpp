@@ -12,6 +12,7 @@
 #include "recording/recorder_control.h"
 #include "recording/recording_settings.h"
 #include "recording/video_panel_layout.h"
+#include "recording/video_panel_rules.h"
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
 #include "ui/program_messages.h"
@@ -59,11 +60,6 @@ constexpr std::uint32_t kLampOffAllowedMask = 12;
 
 constexpr std::array<int, 4> kLabelControls{IDC_REC_FRAME_RATE, IDC_REC_LIMIT, IDC_REC_ESTIMATE,
                                             IDC_REC_CLOCK};
-constexpr std::array<int, 14> kSettingsControls{
-    IDC_REC_FRAME_RATE, IDC_REC_FRAME_DOWN, IDC_REC_FRAME_UP,   IDC_REC_LIMIT_ON,
-    IDC_REC_LIMIT,      IDC_REC_LIMIT_DOWN, IDC_REC_LIMIT_UP,   IDC_REC_NO_COMPRESSION,
-    IDC_REC_MPEG4_HIGH, IDC_REC_MPEG4_LOW,  IDC_REC_TIME_STAMP, IDC_REC_CAPTION_ON,
-    IDC_REC_CAPTION,    IDC_REC_CLOSE};
 
 std::wstring Utf16(const std::string& utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
@@ -146,17 +142,13 @@ void RecordingDialog::OnInitDialog() {
     // The skin is switched after a short pause, as the other panels do, so
     // the language choice shows only once the window is laid out.
     Sleep(kSkinPauseMs);
-    zvp::ui::ShowControl(window(), IDC_REC_SKIN_KOREAN, true);
-    zvp::ui::ShowControl(window(), IDC_REC_SKIN_ENGLISH, false);
-    for (int control : {IDC_REC_LIMIT_DOWN, IDC_REC_LIMIT_UP, IDC_REC_LIMIT, IDC_REC_CAPTION}) {
-        zvp::ui::EnableControl(window(), control, false);
-    }
     app_.compressionCode = kMpeg4HighQuality;
     app_.limitEnabled = 0;
     app_.limitMinutes = 60;
     app_.timeStampOn = 0;
     app_.captionOn = 0;
     app_.frameRate = 15;
+    UpdateUI();
     SetDlgItemInt(window(), IDC_REC_FRAME_RATE, 15, TRUE);
     SetDlgItemInt(window(), IDC_REC_LIMIT, 60, TRUE);
     CheckRadioButton(window(), IDC_REC_NO_COMPRESSION, IDC_REC_MPEG4_LOW, IDC_REC_MPEG4_HIGH);
@@ -219,18 +211,16 @@ void RecordingDialog::ChooseCompression(std::uint8_t code) {
 void RecordingDialog::ApplyLimitBox() {
     const bool on = IsDlgButtonChecked(window(), IDC_REC_LIMIT_ON) == BST_CHECKED;
     app_.limitEnabled = on ? 1 : 0;
-    for (int control : {IDC_REC_LIMIT_DOWN, IDC_REC_LIMIT_UP, IDC_REC_LIMIT}) {
-        zvp::ui::EnableControl(window(), control, on);
-    }
+    UpdateUI();
 }
 
 void RecordingDialog::ApplyCaptionBox() {
     const bool on = IsDlgButtonChecked(window(), IDC_REC_CAPTION_ON) == BST_CHECKED;
-    zvp::ui::EnableControl(window(), IDC_REC_CAPTION, on);
+    app_.captionOn = on ? 1 : 0;
+    UpdateUI();
     if (on) {
         SetFocus(Item(IDC_REC_CAPTION));
     }
-    app_.captionOn = on ? 1 : 0;
 }
 
 void RecordingDialog::OnLeftButtonDown(LPARAM lParam) {
@@ -425,7 +415,7 @@ void RecordingDialog::OnTimer(UINT_PTR timer) {
                        int(seconds % 60));
             SetDlgItemTextW(window(), IDC_REC_CLOCK, clock);
             blinkOn_ = !blinkOn_;
-            zvp::ui::EnableControl(window(), IDC_REC_AVI_ICON, blinkOn_);
+            UpdateUI();
             return;
         }
         case kFrameStepDelayTimer:
@@ -460,34 +450,35 @@ void RecordingDialog::OnTimer(UINT_PTR timer) {
 }
 
 void RecordingDialog::ShowRecordingState(bool recording) {
-    if (recording) {
-        idle_ = false;
-        for (int control : kSettingsControls) {
-            zvp::ui::EnableControl(window(), control, false);
-        }
-    } else {
-        idle_ = true;
+    idle_ = !recording;
+    if (!recording) {
         blinkOn_ = true;
-        for (int control : kSettingsControls) {
-            zvp::ui::EnableControl(window(), control, true);
-        }
-        zvp::ui::EnableControl(window(), IDC_REC_AVI_ICON, true);
-        for (int control : {IDC_REC_LIMIT, IDC_REC_LIMIT_DOWN, IDC_REC_LIMIT_UP}) {
-            zvp::ui::EnableControl(window(), control, app_.limitEnabled != 0);
-        }
-        zvp::ui::EnableControl(window(), IDC_REC_CAPTION, app_.captionOn != 0);
+    }
+    UpdateUI();
+    if (!recording) {
         SetDlgItemTextW(window(), IDC_REC_CLOCK, L"00:00:00");
     }
     InvalidateRect(Item(IDC_REC_RECORD), nullptr, FALSE);
 }
 
 void RecordingDialog::DisableAll() {
-    for (HWND child = GetWindow(window(), GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        const int id = GetDlgCtrlID(child);
-        if (id != IDC_REC_SKIN_KOREAN && id != IDC_REC_SKIN_ENGLISH) {
-            zvp::ui::EnableWindowChecked(child, false);
-        }
+    linkFailed_ = true;
+    UpdateUI();
+}
+
+void RecordingDialog::UpdateUI() {
+    const VideoPanelState state{.recording = !idle_,
+                                .limitOn = app_.limitEnabled != 0,
+                                .captionOn = app_.captionOn != 0,
+                                .iconLit = blinkOn_,
+                                .switching = switching_,
+                                .live = app_.stillShown == 0,
+                                .failed = linkFailed_};
+    for (const ControlState& control : VideoPanelEnabling(state)) {
+        zvp::ui::EnableControl(window(), control.controlId, control.enabled);
+    }
+    for (const ControlState& control : VideoPanelShown()) {
+        zvp::ui::ShowControl(window(), control.controlId, control.enabled);
     }
 }
 
@@ -573,7 +564,7 @@ bool RecordingDialog::CheckCapture(const CaptureInput& input) {
 
 void RecordingDialog::StartCheckedRecording() {
     // 9. Start, with live video running.
-    zvp::ui::EnableControl(window(), IDC_REC_RECORD, false);
+    SetSwitching(true);
     if (app_.stillShown) {
         if (!services_.startLive || !services_.startLive()) {
             return;
@@ -584,11 +575,16 @@ void RecordingDialog::StartCheckedRecording() {
         services_.toggleRecording();
     }
     ShowRecordingState(app_.recordingOn != 0);
-    zvp::ui::EnableControl(window(), IDC_REC_RECORD, true);
+    SetSwitching(false);
+}
+
+void RecordingDialog::SetSwitching(bool switching) {
+    switching_ = switching;
+    UpdateUI();
 }
 
 void RecordingDialog::StopRecording() {
-    zvp::ui::EnableControl(window(), IDC_REC_RECORD, false);
+    SetSwitching(true);
     if (services_.toggleRecording) {
         services_.toggleRecording();
     }
@@ -596,7 +592,7 @@ void RecordingDialog::StopRecording() {
     if (!app_.recordingOn && services_.stopEndedWhole && services_.stopEndedWhole()) {
         zvp::ui::ShowCodedMessage(app_.mainWindow, kSaved);
     }
-    zvp::ui::EnableControl(window(), IDC_REC_RECORD, true);
+    SetSwitching(false);
 }
 
 INT_PTR RecordingDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -636,8 +632,11 @@ INT_PTR RecordingDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // The recorder failed and has shown why: back to idle, and the
             // Record button redrawn from its idle bitmaps.
             ShowRecordingState(false);
-            zvp::ui::EnableControl(window(), IDC_REC_RECORD, false);
-            zvp::ui::EnableControl(window(), IDC_REC_RECORD, true);
+            SetSwitching(true);
+            SetSwitching(false);
+            return TRUE;
+        case zvp::ui::kUpdateUIMessage:
+            UpdateUI();
             return TRUE;
         case WM_DESTROY:
             for (auto& brush : labelBrushes_) {

@@ -46,8 +46,10 @@ public:
 
     // Busy while recording (settings locked), idle otherwise.
     void ShowRecordingState(bool recording);
-    // Every control off: the camera link has failed.
+    // Every control off, for good: the camera link has failed.
     void DisableAll();
+    // Sets every control's enabled and shown state from the panel's state.
+    void UpdateUI();
 
     // The Record button's capture process, whole, on the panel's own thread:
     // checks the settings, asks for the file and starts the recording. The
@@ -89,6 +91,9 @@ private:
     // The start of a checked recording, on the panel's own thread.
     void StartCheckedRecording();
     void FocusFromWorker(int controlId);
+    // A start or stop under way: Record is off until it is done (and
+    // redrawn from the new state's bitmaps when it comes back).
+    void SetSwitching(bool switching);
     HBRUSH BrushFor(HWND control);
 
     ViewerApp& app_;
@@ -97,6 +102,8 @@ private:
     std::uint32_t frameStep_ = 0;
     std::uint32_t limitStep_ = 0;
     bool blinkOn_ = true;
+    bool switching_ = false;
+    bool linkFailed_ = false;
     std::atomic<bool> idle_{true};
     // A second Record click while the capture process still waits in its
     // file dialog would start a second one; it is ignored instead.

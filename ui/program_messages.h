@@ -22,6 +22,9 @@ inline constexpr UINT kDisableAllControlsMessage = WM_APP + 0x21;
 inline constexpr UINT kReportFailureMessage = WM_APP + 0x22;
 inline constexpr WPARAM kStreamFailure = 0;
 inline constexpr WPARAM kControlFailure = 1;
+// To any skinned window: the state its controls follow has changed; it sets
+// them again (UpdateUI).
+inline constexpr UINT kUpdateUIMessage = WM_APP + 0x24;
 // To the main window, from the recorder that ended a recording by itself:
 // show the recording state (wParam 1 recording, 0 not).
 inline constexpr UINT kRecordingStateMessage = WM_APP + 0x23;
