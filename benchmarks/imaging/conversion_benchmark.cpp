@@ -26,22 +26,11 @@ void SetPixelCounters(benchmark::State& state, int width, int height) {
     state.SetBytesProcessed(state.iterations() * int64_t{width} * height * 2);
 }
 
-struct Frame {
-    int width;
-    int height;
-    std::vector<uint8_t> camera;
-    std::vector<uint8_t> picture;
-};
-
-Frame DocumentFrame(int width) {
-    const int height = width * 4 / 5;
-    Frame frame{width, height, zvp::testing::SyntheticDocumentFrame(width, height), {}};
-    frame.picture.resize(frame.camera.size() / 2 * 3);
-    return frame;
-}
+using zvp::testing::DocumentFrame;
+using zvp::testing::MakeDocumentFrame;
 
 void BM_YuvToBgr(benchmark::State& state) {
-    Frame frame = DocumentFrame(static_cast<int>(state.range(0)));
+    DocumentFrame frame = MakeDocumentFrame(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         zvp::YuvToBgr(frame.picture.data(), frame.camera.data(), frame.camera.size(),
                       zvp::RowOrder::kBottomUp);
@@ -54,7 +43,7 @@ BENCHMARK(BM_YuvToBgr)->Arg(1280)->Arg(640)->Arg(320)->Unit(benchmark::kMicrosec
 // The same conversion through the plain C++ row kernels: the scalar
 // reference that the SIMD twins are measured against.
 void BM_YuvToBgrScalarReference(benchmark::State& state) {
-    Frame frame = DocumentFrame(static_cast<int>(state.range(0)));
+    DocumentFrame frame = MakeDocumentFrame(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         zvp::ConvertInOrder(frame.picture.data(), frame.camera.data(), frame.camera.size(),
                             zvp::RowOrder::kBottomUp, 0, zvp::ScalarYuvKernels().colour);
@@ -69,7 +58,7 @@ BENCHMARK(BM_YuvToBgrScalarReference)->Arg(1280)->Unit(benchmark::kMicrosecond);
 // chroma comes first differs, which costs nothing), so the work is the same.
 // Row by row into a one-row ARGB buffer that stays in the cache, bottom-up.
 void BM_LibyuvUyvyToRgb24(benchmark::State& state) {
-    Frame frame = DocumentFrame(static_cast<int>(state.range(0)));
+    DocumentFrame frame = MakeDocumentFrame(static_cast<int>(state.range(0)));
     const int width = frame.width;
     std::vector<uint8_t> argbRow(static_cast<size_t>(width) * 4);
     for (auto _ : state) {
@@ -90,7 +79,7 @@ BENCHMARK(BM_LibyuvUyvyToRgb24)->Arg(1280)->Unit(benchmark::kMicrosecond);
 // (2,621,440 at full resolution) and writes the picture's (3,932,160), each
 // row copied whole and then its first half again, bottom-up like the rest.
 void BM_MemoryFloorExpandingCopy(benchmark::State& state) {
-    Frame frame = DocumentFrame(static_cast<int>(state.range(0)));
+    DocumentFrame frame = MakeDocumentFrame(static_cast<int>(state.range(0)));
     const size_t inRow = static_cast<size_t>(frame.width) * 2;
     const size_t outRow = static_cast<size_t>(frame.width) * 3;
     for (auto _ : state) {
@@ -108,7 +97,7 @@ void BM_MemoryFloorExpandingCopy(benchmark::State& state) {
 BENCHMARK(BM_MemoryFloorExpandingCopy)->Arg(1280)->Unit(benchmark::kMicrosecond);
 
 void BM_SwscaleUyvyToBgr24(benchmark::State& state) {
-    Frame frame = DocumentFrame(static_cast<int>(state.range(0)));
+    DocumentFrame frame = MakeDocumentFrame(static_cast<int>(state.range(0)));
     SwsContext* context =
         sws_getContext(frame.width, frame.height, AV_PIX_FMT_UYVY422, frame.width, frame.height,
                        AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
@@ -130,7 +119,7 @@ BENCHMARK(BM_SwscaleUyvyToBgr24)->Arg(1280)->Arg(640)->Unit(benchmark::kMicrosec
 // toolkit_benchmark.
 void BM_ConvertFrameMode(benchmark::State& state) {
     const auto mode = static_cast<uint8_t>(state.range(0));
-    Frame frame = DocumentFrame(1280);
+    DocumentFrame frame = MakeDocumentFrame(1280);
     std::vector<uint32_t> histogram(zvp::kHistogramBins);
     for (auto _ : state) {
         zvp::ConvertFrame(frame.picture.data(), frame.camera.data(), frame.camera.size(),

@@ -23,19 +23,8 @@ using Clock = std::chrono::steady_clock;
 // Enough frames per round that one round takes tens of milliseconds.
 constexpr int kFramesPerRound = 20;
 
-struct Frame {
-    int width;
-    int height;
-    std::vector<uint8_t> camera;
-    std::vector<uint8_t> picture;
-};
-
-Frame DocumentFrame(int width) {
-    const int height = width * 4 / 5;
-    Frame frame{width, height, zvp::testing::SyntheticDocumentFrame(width, height), {}};
-    frame.picture.resize(frame.camera.size() / 2 * 3);
-    return frame;
-}
+using zvp::testing::DocumentFrame;
+using zvp::testing::MakeDocumentFrame;
 
 // Best microseconds per frame of `rounds` rounds of `convert`.
 template <typename Convert>
@@ -72,9 +61,9 @@ int main(int argc, char** argv) {
                           {"edge (conversion)", zvp::kDipEdge}};
     std::printf("%-22s %10s %10s\n", "conversion", "1280 us", "640 us");
     std::vector<uint32_t> histogram(zvp::kHistogramBins);
-    Frame full = DocumentFrame(1280);
-    Frame live = DocumentFrame(640);
-    auto yuvToBgr = [rounds](Frame& frame) {
+    DocumentFrame full = MakeDocumentFrame(1280);
+    DocumentFrame live = MakeDocumentFrame(640);
+    auto yuvToBgr = [rounds](DocumentFrame& frame) {
         return BestMicroseconds(rounds, [&frame] {
             zvp::YuvToBgr(frame.picture.data(), frame.camera.data(), frame.camera.size(),
                           zvp::RowOrder::kBottomUp);
@@ -82,7 +71,7 @@ int main(int argc, char** argv) {
     };
     std::printf("%-22s %10.0f %10.0f\n", "YuvToBgr", yuvToBgr(full), yuvToBgr(live));
     for (const Mode& mode : modes) {
-        auto convert = [&](Frame& frame) {
+        auto convert = [&](DocumentFrame& frame) {
             return BestMicroseconds(rounds, [&] {
                 zvp::ConvertFrame(frame.picture.data(), frame.camera.data(), frame.camera.size(),
                                   histogram.data(), 128, mode.value, zvp::RowOrder::kBottomUp);

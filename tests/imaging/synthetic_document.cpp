@@ -174,4 +174,11 @@ std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed) {
     return bytes;
 }
 
+DocumentFrame MakeDocumentFrame(int width) {
+    const int height = width * 4 / 5;
+    DocumentFrame frame{width, height, SyntheticDocumentFrame(width, height), {}};
+    frame.picture.resize(frame.camera.size() / 2 * 3);
+    return frame;
+}
+
 }  // namespace zvp::testing

@@ -17,6 +17,16 @@ std::vector<uint8_t> SyntheticDocumentBgr(int width, int height);
 // chroma averaged over each pixel pair.
 std::vector<uint8_t> SyntheticDocumentFrame(int width, int height);
 
+// A document frame of the camera at `width` (height 4/5 of it) and room for
+// the 24-bit picture converted from it, for timing the conversion.
+struct DocumentFrame {
+    int width;
+    int height;
+    std::vector<uint8_t> camera;
+    std::vector<uint8_t> picture;
+};
+DocumentFrame MakeDocumentFrame(int width);
+
 // Random bytes from a fixed seed, for comparing two paths over whole frames.
 std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed);
 

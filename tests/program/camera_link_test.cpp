@@ -10,16 +10,6 @@
 namespace zvp::harness {
 namespace {
 
-const std::wstring kUsbProblem =
-    L"USB통신에 문제가 발생하여 프로그램을 종료합니다.\nUSB케이블이 빠졌거나 세트 전원이 "
-    L"꺼져있는지 확인해보세요!  ";
-
-// The picture of the Half view, at (45, 46) in the main window.
-constexpr RECT kHalfPicture{45, 46, 45 + 640, 46 + 512};
-
-// Hiding windows without a window manager costs Wine a few seconds each.
-constexpr Duration kEndTimeout{30000};
-
 using CameraLink = ViewerScenario;
 
 TEST_F(CameraLink, AMalformedVirtualCameraIsRefusedByName) {
@@ -38,7 +28,7 @@ TEST_F(CameraLink, AFailingControlRequestShowsOneMessageAndEndsTheProgram) {
     WaitForMainWindow();
     HWND box = WaitForMessageBox(viewer_.ProcessId(), L"ERROR (AEP00003)", kStartTimeout);
     ASSERT_NE(box, nullptr) << DescribeWindows(viewer_.ProcessId());
-    EXPECT_EQ(MessageBoxText(box), kUsbProblem);
+    EXPECT_EQ(MessageBoxText(box), kUsbProblemText);
     EXPECT_FALSE(IsEnabled(MainControl(IDC_MAIN_QUAR)));
     Screenshot(L"control-failure");
     ASSERT_TRUE(AnswerMessageBox(box));
@@ -59,7 +49,7 @@ TEST_F(CameraLink, AnUnpluggedCameraEndsLiveWithOneMessage) {
         kStartTimeout));
     const std::wstring caption = WindowText(box);
     EXPECT_TRUE(caption == L"Error (ABK00005)" || caption == L"ERROR (AEP00003)") << caption;
-    EXPECT_EQ(MessageBoxText(box), kUsbProblem);
+    EXPECT_EQ(MessageBoxText(box), kUsbProblemText);
     ASSERT_TRUE(AnswerMessageBox(box));
     ASSERT_TRUE(viewer_.WaitForExit(kEndTimeout)) << DescribeWindows(viewer_.ProcessId());
 }

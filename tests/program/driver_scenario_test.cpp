@@ -19,18 +19,11 @@
 namespace zvp::harness {
 namespace {
 
-const std::wstring kUsbProblem =
-    L"USB통신에 문제가 발생하여 프로그램을 종료합니다.\nUSB케이블이 빠졌거나 세트 전원이 "
-    L"꺼져있는지 확인해보세요!  ";
 const wchar_t kShortWatchdog[] = L"1500";
 
-// The picture of the Half view, at (45, 46) in the main window, and the
-// strip at its foot where the zoom reading is written (from row 492).
-constexpr RECT kHalfPicture{45, 46, 45 + 640, 46 + 512};
+// The strip at the foot of the Half view's picture where the zoom reading is
+// written (from row 492).
 constexpr RECT kReadingStrip{45, 46 + 488, 45 + 320, 46 + 512};
-
-// Hiding windows without a window manager costs Wine a few seconds each.
-constexpr Duration kEndTimeout{30000};
 
 class DriverScenario : public ViewerScenario {
 protected:
@@ -246,7 +239,7 @@ TEST_P(DriverFailure, IsReportedOnceAndEndsTheProgram) {
     const auto& captions = GetParam().captions;
     EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end())
         << std::string(caption.begin(), caption.end());
-    EXPECT_EQ(MessageBoxText(box), kUsbProblem);
+    EXPECT_EQ(MessageBoxText(box), kUsbProblemText);
     EXPECT_FALSE(IsEnabled(MainControl(IDC_MAIN_QUAR)));
     Screenshot(L"report");
     ExpectReportEndsTheProgram(box);

@@ -15,30 +15,7 @@
 namespace zvp::harness {
 namespace {
 
-const std::wstring kUsbProblem =
-    L"USB통신에 문제가 발생하여 프로그램을 종료합니다.\nUSB케이블이 빠졌거나 세트 전원이 "
-    L"꺼져있는지 확인해보세요!  ";
-
-// The picture of the Half view in the main window's client area.
-constexpr RECT kHalfPicture{44, 46, 44 + 640, 46 + 512};
-
-// Hiding windows without a window manager costs Wine a few seconds each.
-constexpr Duration kEndTimeout{30000};
-
-class ExitsScenario : public ViewerScenario {
-protected:
-    void StartLive(const wchar_t* camera) {
-        StartViewer({.virtualCamera = camera});
-        WaitForMainWindow();
-        panel_ = WaitForControlPanel();
-        ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
-        ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true, kStartTimeout));
-        ASSERT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
-    }
-    RECT PictureOnScreen() const { return ScreenRectOfClientArea(main_, kHalfPicture); }
-
-    HWND panel_ = nullptr;
-};
+using ExitsScenario = LiveScenario;
 
 // With "AlwaysFull" a Quick Save reads the picture afresh at full resolution.
 // When that read fails the Quick Save has nothing to save: the failure is the
@@ -54,7 +31,7 @@ TEST_F(ExitsScenario, AFailedFullResolutionQuickSaveSavesNothingAndEndsWithOneMe
     ASSERT_TRUE(Click(MainControl(IDC_MAIN_QUICK)));
     const HWND box = WaitForMessageBox(viewer_.ProcessId(), L"Error (ABK00005)");
     ASSERT_NE(box, nullptr) << DescribeWindows(viewer_.ProcessId());
-    EXPECT_EQ(MessageBoxText(box), kUsbProblem);
+    EXPECT_EQ(MessageBoxText(box), kUsbProblemText);
     EXPECT_FALSE(IsEnabled(MainControl(IDC_MAIN_QUICK)));
     EXPECT_FALSE(IsEnabled(Control(panel_, IDC_CP_FILE_SAVE)));
     Screenshot(L"failed-full-capture");

@@ -9,54 +9,21 @@
 #include <fstream>
 #include <string>
 
-#include "tests/program/viewer_scenario.h"
+#include "tests/program/video_panel_scenario.h"
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avifile_frames.h"
 
 namespace zvp::harness {
 namespace {
 
-constexpr Duration kRecordingTimeout{30000};
 constexpr unsigned kFrameRate = 15;
 
 std::filesystem::path KeptRecordings() {
     return WindowsPathFromBuildPath(ZVP_KEPT_RECORDINGS_DIR);
 }
 
-class RecordingCrash : public ViewerScenario, public ::testing::WithParamInterface<int> {
+class RecordingCrash : public VideoPanelScenario, public ::testing::WithParamInterface<int> {
 protected:
-    void OpenVideoPanel() {
-        StartViewer({.virtualCamera = L"usb2"});
-        WaitForMainWindow();
-        ASSERT_TRUE(Click(MainControl(IDC_MAIN_AVI)));
-        WaitFor(
-            [&] {
-                panel_ = FindWindowOf(viewer_.ProcessId(), {.controlId = IDC_REC_ESTIMATE});
-                return panel_ != nullptr && IsShown(panel_);
-            },
-            kStartTimeout);
-        ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
-    }
-
-    // Record (default MPEG-4) into `file`; returns once the recording runs.
-    void StartRecording(const std::filesystem::path& file) {
-        ASSERT_TRUE(Click(Control(panel_, IDC_REC_RECORD)));
-        HWND dialog = WaitForDialog(viewer_.ProcessId(), kSaveDialogTitle, kRecordingTimeout);
-        ASSERT_NE(dialog, nullptr) << DescribeWindows(viewer_.ProcessId());
-        ASSERT_TRUE(AnswerSaveDialog(dialog, file.wstring()));
-        HWND ctrl = MainControl(IDC_MAIN_CTRL);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                if (HWND box = FindAnyMessageBox(viewer_.ProcessId());
-                    box != nullptr && WindowText(box) == L"Infomation") {
-                    AnswerMessageBox(box);
-                }
-                return !IsEnabled(ctrl);
-            },
-            kRecordingTimeout))
-            << "the recording did not start";
-    }
-
     // The file is whole, AVIFile opens it with the frames it holds, and it is
     // kept with its count for FFmpeg; the frames it holds.
     std::size_t ExpectWholeAndKeep(const std::filesystem::path& file) {
@@ -78,7 +45,6 @@ protected:
     }
 
     ScratchDirectory scratch_{L"zvp-recording-crash"};
-    HWND panel_ = nullptr;
 };
 
 // Ended between checkpoints, just after one, a little after the start and

@@ -8,16 +8,14 @@
 #include <iterator>
 #include <string>
 
-#include "tests/program/viewer_scenario.h"
+#include "tests/program/video_panel_scenario.h"
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avifile_frames.h"
 
 namespace zvp::harness {
 namespace {
 
-constexpr Duration kRecordingTimeout{30000};
-
-class FullVolume : public ViewerScenario {
+class FullVolume : public VideoPanelScenario {
 protected:
     std::filesystem::path volume_ = WindowsPathFromBuildPath(ZVP_SMALL_VOLUME_DIR);
 };
@@ -30,37 +28,18 @@ TEST_F(FullVolume, TheRecordingEndsWithItsMessageAndAWholeFile) {
         GTEST_SKIP() << (status.empty() ? "the small volume was not prepared" : status);
     }
     const std::filesystem::path file = volume_ / L"full.avi";
-    StartViewer({.virtualCamera = L"usb2"});
-    WaitForMainWindow();
-    ASSERT_TRUE(Click(MainControl(IDC_MAIN_AVI)));
-    HWND panel = nullptr;
-    WaitFor(
-        [&] {
-            panel = FindWindowOf(viewer_.ProcessId(), {.controlId = IDC_REC_ESTIMATE});
-            return panel != nullptr && IsShown(panel);
-        },
-        kStartTimeout);
-    ASSERT_NE(panel, nullptr) << DescribeWindows(viewer_.ProcessId());
-    ASSERT_TRUE(Click(Control(panel, IDC_REC_RECORD)));
-    HWND dialog = WaitForDialog(viewer_.ProcessId(), kSaveDialogTitle, kRecordingTimeout);
-    ASSERT_NE(dialog, nullptr) << DescribeWindows(viewer_.ProcessId());
-    ASSERT_TRUE(AnswerSaveDialog(dialog, file.wstring()));
+    ASSERT_NO_FATAL_FAILURE(OpenVideoPanel());
+    ASSERT_NO_FATAL_FAILURE(ChooseRecordingFile(file));
 
     HWND full = nullptr;
-    WaitFor(
-        [&] {
-            if (HWND box = FindAnyMessageBox(viewer_.ProcessId());
-                box != nullptr && WindowText(box) == L"Infomation") {
-                AnswerMessageBox(box);
-            }
-            full = FindWindowOf(viewer_.ProcessId(), {.title = L"Error (AVI00024)"});
-            return full != nullptr;
-        },
-        kRecordingTimeout);
+    WaitAnsweringVolumeNote([&] {
+        full = FindWindowOf(viewer_.ProcessId(), {.title = L"Error (AVI00024)"});
+        return full != nullptr;
+    });
     ASSERT_NE(full, nullptr) << DescribeWindows(viewer_.ProcessId());
     Screenshot(L"volume-full");
     // Stop while the message is up: the stop waits for it to be read.
-    ASSERT_TRUE(PostCommand(panel, IDC_REC_RECORD));
+    ASSERT_TRUE(PostCommand(panel_, IDC_REC_RECORD));
     Sleep(500);
     ASSERT_TRUE(AnswerMessageBox(full));
     ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_CTRL), true, kRecordingTimeout));

@@ -10,15 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/program/viewer_scenario.h"
+#include "tests/program/video_panel_scenario.h"
 #include "tests/recording/avi_summary.h"
 
 namespace zvp::harness {
 namespace {
-
-// The encoder, the file and Wine's start-up make a recording slower to get
-// going than a button press.
-constexpr Duration kRecordingTimeout{30000};
 
 std::vector<char> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -87,21 +83,11 @@ void ExpectFramesFor(const std::filesystem::path& path, int seconds) {
     EXPECT_GE(summary.totalFrames, 15u * static_cast<unsigned>(seconds - 1));
 }
 
-class Recording : public ViewerScenario {
+class Recording : public VideoPanelScenario {
 protected:
     // Starts the viewer and brings up the Video Panel with "Avi".
     void OpenVideoPanel() {
-        StartViewer({.virtualCamera = L"usb2"});
-        WaitForMainWindow();
-        ASSERT_TRUE(Click(MainControl(IDC_MAIN_AVI)));
-        WaitFor(
-            [&] {
-                panel_ = FindWindowOf(viewer_.ProcessId(), {.controlId = IDC_REC_ESTIMATE});
-                return panel_ != nullptr && IsShown(panel_);
-            },
-            kStartTimeout);
-        ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
-        ASSERT_TRUE(IsShown(panel_));
+        ASSERT_NO_FATAL_FAILURE(VideoPanelScenario::OpenVideoPanel());
         // "Ctrl" brings the control panel back while the Video Panel is up.
         ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_CTRL), true));
     }
@@ -122,22 +108,8 @@ protected:
     // Record with the default compression (MPEG-4, XVID) into `file`, until
     // the panel's clock shows `seconds`.
     void RecordUntil(const std::filesystem::path& file, int seconds) {
-        ASSERT_TRUE(Click(Control(panel_, IDC_REC_RECORD)));
-        HWND dialog = WaitForDialog(viewer_.ProcessId(), kSaveDialogTitle, kRecordingTimeout);
-        ASSERT_NE(dialog, nullptr) << DescribeWindows(viewer_.ProcessId());
-        ASSERT_TRUE(AnswerSaveDialog(dialog, file.wstring()));
-        // The volume may not be NTFS; the program says so and records anyway.
+        ASSERT_NO_FATAL_FAILURE(StartRecording(file));
         HWND ctrl = MainControl(IDC_MAIN_CTRL);
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                if (HWND box = FindAnyMessageBox(viewer_.ProcessId());
-                    box != nullptr && WindowText(box) == L"Infomation") {
-                    AnswerMessageBox(box);
-                }
-                return !IsEnabled(ctrl);
-            },
-            kRecordingTimeout))
-            << "\"Ctrl\" stayed enabled after the recording started";
         ASSERT_TRUE(WaitForClock(seconds))
             << "the clock shows " << WindowText(Control(panel_, IDC_REC_CLOCK));
         EXPECT_FALSE(IsEnabled(ctrl)) << "\"Ctrl\" came back during the recording";
@@ -155,7 +127,6 @@ protected:
     }
 
     ScratchDirectory scratch_{L"zvp-recording"};
-    HWND panel_ = nullptr;
 };
 
 TEST_F(Recording, RecordThenStopWritesAnXvidAviAndUnlocksCtrl) {

@@ -14,16 +14,13 @@
 
 #include "tests/harness/bitmap_file.h"
 #include "tests/program/viewer_scenario.h"
-#include "tests/settings/file_printer.h"
+#include "tests/harness/file_printer.h"
 
 namespace zvp::harness {
 namespace {
 
 const std::wstring kSaveFailedCaption = L"Error (AIG00004)";
 const std::wstring kSaveFailedText = L"이미지 저장에 실패하였습니다. ";
-// The picture in the Half view, in the main window's client area: placed at
-// (45, 46) and drawn from the even column below.
-constexpr RECT kHalfPicture{44, 46, 44 + 640, 46 + 512};
 
 // A JPEG file decoded whole; nothing if any of it is not JPEG.
 std::optional<Picture> DecodeJpegFile(const std::filesystem::path& file) {
@@ -47,22 +44,7 @@ std::optional<Picture> DecodeJpegFile(const std::filesystem::path& file) {
     return decoded ? std::optional<Picture>(picture) : std::nullopt;
 }
 
-class StillsScenario : public ViewerScenario {
-protected:
-    void StartLive() {
-        StartViewer({.virtualCamera = L"usb2"});
-        WaitForMainWindow();
-        panel_ = WaitForControlPanel();
-        ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
-        // Quick is given once live runs.
-        ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true, kStartTimeout));
-        ASSERT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
-    }
-    RECT PictureOnScreen() const { return ScreenRectOfClientArea(main_, kHalfPicture); }
-    HWND PanelControl(int id) const { return Control(panel_, id); }
-
-    HWND panel_ = nullptr;
-};
+using StillsScenario = LiveScenario;
 
 TEST_F(StillsScenario, QuickButtonWritesTheHalfViewPictureAsAJpegAndLiveGoesOn) {
     ScratchDirectory folder;

@@ -17,6 +17,17 @@ namespace zvp::harness {
 inline const wchar_t kSettingsKey[] = L"Software\\QMT_4170KrA";
 inline const std::wstring kHighSpeedTitle = L"ZVP View Panel - USB2.0 High Speed Mode";
 inline const std::wstring kFullSpeedTitle = L"ZVP View Panel - USB1.1 Full Speed Mode";
+// The message of a camera that cannot be reached or stops answering.
+inline const std::wstring kUsbProblemText =
+    L"USB통신에 문제가 발생하여 프로그램을 종료합니다.\nUSB케이블이 빠졌거나 세트 전원이 "
+    L"꺼져있는지 확인해보세요!  ";
+
+// The picture of the Half view in the main window's client area: placed at
+// (45, 46) and drawn from the even column below.
+inline constexpr RECT kHalfPicture{44, 46, 44 + 640, 46 + 512};
+
+// An end that stops live video, a recording or workers first.
+inline constexpr Duration kEndTimeout{30000};
 
 // A cold start under Wine, the splash and the camera's ready wait (up to
 // about 10 s) come before the main window.
@@ -95,6 +106,27 @@ protected:
 
     ProgramUnderTest viewer_;
     HWND main_ = nullptr;
+};
+
+// Scenarios that start from live video in the Half view with the control
+// panel up.
+class LiveScenario : public ViewerScenario {
+protected:
+    // Starts the viewer on `camera` and waits until the control panel is up,
+    // Quick is given (live runs) and the picture moves. Call through
+    // ASSERT_NO_FATAL_FAILURE.
+    void StartLive(const wchar_t* camera = L"usb2") {
+        StartViewer({.virtualCamera = camera});
+        WaitForMainWindow();
+        panel_ = WaitForControlPanel();
+        ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
+        ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true, kStartTimeout));
+        ASSERT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
+    }
+    RECT PictureOnScreen() const { return ScreenRectOfClientArea(main_, kHalfPicture); }
+    HWND PanelControl(int id) const { return Control(panel_, id); }
+
+    HWND panel_ = nullptr;
 };
 
 }  // namespace zvp::harness

@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "tests/settings/print_still_fixture.h"
-#include "tests/settings/rendered_page.h"
+#include "tests/imaging/print_still_fixture.h"
+#include "tests/imaging/rendered_page.h"
 
 namespace zvp {
 namespace {

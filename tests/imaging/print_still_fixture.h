@@ -22,7 +22,7 @@
 #include "resources/resource_ids.h"
 #include "tests/harness/common_dialogs.h"
 #include "tests/harness/screenshot.h"
-#include "tests/settings/file_printer.h"
+#include "tests/harness/file_printer.h"
 #include "ui/message_box.h"
 
 namespace zvp {

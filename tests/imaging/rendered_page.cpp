@@ -1,4 +1,4 @@
-#include "tests/settings/rendered_page.h"
+#include "tests/imaging/rendered_page.h"
 
 #include <windows.h>
 

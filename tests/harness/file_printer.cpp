@@ -1,4 +1,4 @@
-#include "tests/settings/file_printer.h"
+#include "tests/harness/file_printer.h"
 
 #include <winspool.h>
 

@@ -1,6 +1,6 @@
 // The whole print with the system's dialogs: pages, copies, orientation,
 // cancelling, and the choices the page setup keeps from one print to the next.
-#include "tests/settings/print_still_fixture.h"
+#include "tests/imaging/print_still_fixture.h"
 
 namespace zvp {
 namespace {
