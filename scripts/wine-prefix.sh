@@ -5,17 +5,16 @@
 # ready mark names what is set, so a prefix made with other settings is made
 # again.
 #
-# Windows stay managed by Wine's X11 driver. Unmanaged windows
-# (HKCU\Software\Wine\X11 Driver, Managed=N) close in 0.1 s instead of the
-# 2 s Wine waits for a window manager the virtual display does not have, but
-# on a shared display a minimised viewer then sometimes came straight back
-# and a second program's message box could stay under the first one's window.
+# Windows are not managed by Wine's X11 driver (HKCU\Software\Wine\X11
+# Driver, Managed=N): the virtual display has no window manager, and Wine
+# waits up to 2 s for one to withdraw each hidden managed window, which made
+# closing the viewer take 4 s instead of 0.1 s.
 set -euo pipefail
 prefix=${1:?usage: wine-prefix.sh PREFIX}
 mkdir -p "$(dirname "$prefix")"
 exec 8>"$prefix.lock"
 flock 8
-ready=$prefix/.zvp-ready-v3
+ready=$prefix/.zvp-ready-v4
 [ -f "$ready" ] && exit 0
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -27,5 +26,6 @@ for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "MS Sans Serif" Arial Gulim "
         >/dev/null 2>&1
 done
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wineserver -w
 touch "$ready"

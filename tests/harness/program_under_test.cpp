@@ -4,6 +4,8 @@
 
 #include <cwctype>
 
+#include "tests/harness/windows.h"
+
 namespace zvp::harness {
 
 namespace {
@@ -164,6 +166,15 @@ bool ProgramUnderTest::Start(const std::wstring& executable, const LaunchOptions
 
 bool ProgramUnderTest::IsRunning() const {
     return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
+}
+
+bool ProgramUnderTest::WaitUntilSettled(Duration timeout) const {
+    if (!process_)
+        return false;
+    // Windows signals input idle at the dialog loop's first wait; Wine may
+    // signal it earlier, so the windows are also waited for until painted.
+    return WaitForInputIdle(process_.Get(), static_cast<DWORD>(timeout.count())) == 0 &&
+           WaitUntilPainted(processId_, timeout);
 }
 
 bool ProgramUnderTest::WaitForExit(Duration timeout) {

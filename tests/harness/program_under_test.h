@@ -59,6 +59,13 @@ public:
     DWORD ProcessId() const { return processId_; }
     bool IsRunning() const;
 
+    // Waits until the program has finished starting: it has waited for input
+    // once and has painted its windows. A modal dialog is shown once more by
+    // the system the first time its message queue runs empty, and a window
+    // minimised before that comes straight back; a user is never that quick,
+    // a scenario is, so it waits for this before it acts on a new program.
+    bool WaitUntilSettled(Duration timeout = kDefaultTimeout) const;
+
     // Waits for the program to end by itself; false when it still runs.
     bool WaitForExit(Duration timeout = kDefaultTimeout);
     // The exit code once the program has ended; nothing while it runs.

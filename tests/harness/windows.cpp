@@ -144,6 +144,37 @@ bool WaitForEnabled(HWND window, bool enabled, Duration timeout) {
     return WaitFor([&] { return IsEnabled(window) == enabled; }, timeout);
 }
 
+namespace {
+
+BOOL CALLBACK FindPendingPaint(HWND window, LPARAM found) {
+    if (IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool HasPendingPaint(HWND window) {
+    bool found = false;
+    if (FindPendingPaint(window, reinterpret_cast<LPARAM>(&found)))
+        EnumChildWindows(window, FindPendingPaint, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+bool WaitUntilPainted(DWORD processId, Duration timeout) {
+    return WaitFor(
+        [&] {
+            for (HWND window : TopLevelWindows(processId)) {
+                if (HasPendingPaint(window) || !WaitUntilIdle(window, timeout))
+                    return false;
+            }
+            return true;
+        },
+        timeout);
+}
+
 bool WaitUntilIdle(HWND window, Duration timeout) {
     DWORD_PTR ignored = 0;
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,

@@ -57,4 +57,8 @@ bool WaitForEnabled(HWND window, bool enabled, Duration timeout = kDefaultTimeou
 // false when the thread does not answer in time or the window is gone.
 bool WaitUntilIdle(HWND window, Duration timeout = kDefaultTimeout);
 
+// Waits until every shown window of the process, controls included, has
+// painted what it had to paint, and each window's thread answers.
+bool WaitUntilPainted(DWORD processId, Duration timeout = kDefaultTimeout);
+
 }  // namespace zvp::harness

@@ -55,9 +55,7 @@ protected:
         EXPECT_TRUE(viewer_.Start(ViewerPath(), {.virtualCamera = camera}));
         HWND main = WaitForMainWindow(viewer_);
         EXPECT_NE(main, nullptr);
-        // The window shows before start-up has shown the control panel;
-        // once it answers, start-up is over.
-        EXPECT_TRUE(main != nullptr && WaitUntilIdle(main));
+        EXPECT_TRUE(main != nullptr && viewer_.WaitUntilSettled());
         return main;
     }
 

@@ -63,6 +63,7 @@ protected:
             << "\"";
         ASSERT_NE(main_, nullptr) << "the main window did not appear; windows:\n"
                                   << DescribeWindows(viewer_.ProcessId());
+        ASSERT_TRUE(viewer_.WaitUntilSettled()) << DescribeWindows(viewer_.ProcessId());
     }
 
     HWND MainControl(int id) const { return Control(main_, id); }
