@@ -3,6 +3,8 @@
 // panels and start live video; and, at the end, the same in reverse.
 #include "app/main_window.h"
 
+#include <cstdlib>
+
 #include "app/input_hooks.h"
 #include "app/live_control.h"
 #include "app/process_objects.h"
@@ -47,7 +49,6 @@ constexpr CodedMessage kScreenCramped{
 constexpr wchar_t kHighSpeedTitle[] = L"ZVP View Panel - USB2.0 High Speed Mode";
 constexpr wchar_t kFullSpeedTitle[] = L"ZVP View Panel - USB1.1 Full Speed Mode";
 
-constexpr DWORD kReadyPollPauseMs = 100;
 constexpr DWORD kSplashLingerMs = 100;
 // How long the end of the program waits for a Save As or print worker that
 // still reads the still: a save dialog the user is answering, or a print
@@ -113,8 +114,9 @@ void MainWindow::CloseSplash(bool pause) {
 
 bool MainWindow::InitialiseCameraLink() {
     app_.cameraReady = 1;
+    const DWORD pauseMs = ReadyPollPauseMs(std::getenv(kReadyPollVariable));
     const bool ready = WaitForCameraReady([this] { return SendCommandOnce(app_, kStatus1Query); },
-                                          [] { ::Sleep(kReadyPollPauseMs); });
+                                          [pauseMs] { ::Sleep(pauseMs); });
     if (!ready) {
         app_.cameraReady = 0;
         app_.controlError = kControlNotReady;

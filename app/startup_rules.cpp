@@ -1,5 +1,8 @@
 #include "app/startup_rules.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 // Results of a single vendor request that are not reply words: 1 (the driver
@@ -44,4 +47,17 @@ bool WaitForCameraReady(const std::function<uint32_t()>& poll, const std::functi
         }
     }
     return false;
+}
+
+uint32_t ReadyPollPauseMs(const char* value) {
+    if (value == nullptr) {
+        return kReadyPollPauseMs;
+    }
+    uint32_t ms = 0;
+    const char* end = value + std::strlen(value);
+    const auto [ptr, ec] = std::from_chars(value, end, ms, 10);
+    if (ec != std::errc() || ptr != end || ptr == value || ms < 1 || ms > kReadyPollPauseMs) {
+        return kReadyPollPauseMs;
+    }
+    return ms;
 }

@@ -39,3 +39,11 @@ inline constexpr int kReadyPollLimit = 101;
 inline constexpr uint32_t kReadyBusyBit = 0x400000;
 
 bool WaitForCameraReady(const std::function<uint32_t()>& poll, const std::function<void()>& pause);
+
+// The pause between two ready polls. Tests of a camera that never gets ready
+// shorten it with ZVP_READY_POLL_MS (1 to 100 ms), so that the whole wait is
+// not ten seconds of each run; without it, or with anything else in it, the
+// pause is the 100 ms of the camera's protocol.
+inline constexpr char kReadyPollVariable[] = "ZVP_READY_POLL_MS";
+inline constexpr uint32_t kReadyPollPauseMs = 100;
+uint32_t ReadyPollPauseMs(const char* value);

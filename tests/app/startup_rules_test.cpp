@@ -124,4 +124,18 @@ TEST(WaitForCameraReadyTest, TransientDriverErrorIsNotReady) {
     EXPECT_EQ(never.polls, 101u);
 }
 
+TEST(ReadyPollPauseTest, TestsMayOnlyShortenThePause) {
+    struct Case {
+        const char* value;
+        uint32_t ms;
+    };
+    const Case cases[] = {
+        {nullptr, 100}, {"10", 10},  {"1", 1},     {"100", 100}, {"0", 100},           {"101", 100},
+        {"", 100},      {"-5", 100}, {"5ms", 100}, {" 5", 100},  {"99999999999", 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadyPollPauseMs(c.value), c.ms) << (c.value ? c.value : "(unset)");
+    }
+}
+
 }  // namespace

@@ -290,7 +290,9 @@ TEST_F(MainWindowScenario, SplashShowsWhileTheCameraIsBusy) {
 }
 
 TEST_F(MainWindowScenario, CameraBusyPastTheReadyWaitIsReportedAsAwn00003) {
-    ASSERT_TRUE(viewer_.Start(ViewerPath(), {.virtualCamera = L"usb2,ready=60000"}));
+    // 101 polls 10 ms apart instead of 100 ms: the same wait, a tenth as long.
+    ASSERT_TRUE(viewer_.Start(ViewerPath(), {.virtualCamera = L"usb2,ready=60000",
+                                             .environment = {{L"ZVP_READY_POLL_MS", L"10"}}}));
     ExpectRefusal(viewer_, L"Error (AWN00003)", kUsbProblemText, MessageBoxIcon::Exclamation,
                   kReadyWaitLimit);
 }

@@ -44,7 +44,8 @@ TEST_F(ViewEdgesScenario, AltEnterWhileAStillIsShownKeepsTheHalfView) {
 // The mini panel's hide timer also runs in the Full view (a release of the
 // still arms it), but there it leaves the panel up.
 TEST_F(ViewEdgesScenario, TheHideDelayLeavesTheMiniPanelUpInTheFullView) {
-    ASSERT_TRUE(WriteRegistryDword(kSettingsKey, L"DelayTime", 3000));
+    // The shortest delay (1 s) keeps the wait short.
+    ASSERT_TRUE(WriteRegistryDword(kSettingsKey, L"DelayTime", 1000));
     StartViewer({.virtualCamera = L"usb2"});
     WaitForMainWindow();
     ASSERT_TRUE(Click(MainControl(IDC_MAIN_FULL)));
@@ -59,7 +60,8 @@ TEST_F(ViewEdgesScenario, TheHideDelayLeavesTheMiniPanelUpInTheFullView) {
     ASSERT_TRUE(WaitForEnabled(Control(mini, IDC_MINI_CAPTURE), true));
     ASSERT_TRUE(Click(Control(mini, IDC_MINI_CAPTURE)));  // live again: the delay starts
     ASSERT_TRUE(WaitForEnabled(Control(mini, IDC_MINI_SAVE), false));
-    EXPECT_FALSE(WaitForShown(mini, false, Duration{6000})) << "hidden in the Full view";
+    // Three times the delay: the timer has long fired.
+    EXPECT_FALSE(WaitForShown(mini, false, Duration{3000})) << "hidden in the Full view";
     Screenshot(L"mini-stays");
 
     ASSERT_TRUE(Click(Control(mini, IDC_MINI_HALF)));

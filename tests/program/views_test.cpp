@@ -101,7 +101,8 @@ TEST_F(ViewsScenario, AltEnterGoesToTheScreenViewAndEscBackToHalf) {
 }
 
 TEST_F(ViewsScenario, TheMiniPanelHidesAfterItsDelayAndComesBackOnATwoPixelMove) {
-    ASSERT_TRUE(WriteRegistryDword(kSettingsKey, L"DelayTime", 3000));
+    // The shortest delay (1 s) keeps the waits short.
+    ASSERT_TRUE(WriteRegistryDword(kSettingsKey, L"DelayTime", 1000));
     StartViewer({.virtualCamera = L"usb2"});
     WaitForMainWindow();
     // The hook remembers where the pointer was before the Screen view.
