@@ -44,9 +44,6 @@ public:
                     size_t stripLength) const {
         return zvp::PlaceStrip(dib, width, height, strip, stripIndex, stripLength);
     }
-    bool BuildHeader(PictureHeader& header, int resolutionCode) const {
-        return BuildPictureHeader(header, resolutionCode);
-    }
 
     // `bottomUp` 1: a whole frame into a bottom-up picture; 0: a strip in
     // stream order. Returns 1 when the filter pass must follow.

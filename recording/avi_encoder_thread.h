@@ -51,6 +51,3 @@ void EndRecordingAfterFailure(ViewerApp& app);
 
 // Runs one recording for app; returns 0.
 DWORD RunAviEncoder(ViewerApp& app, const RecorderEnvironment& environment);
-
-// The thread routine; its parameter is ignored (started with null).
-DWORD WINAPI AviEncoderThread(LPVOID);

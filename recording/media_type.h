@@ -24,7 +24,6 @@ public:
 
     // True once every property above has been set consistently.
     bool IsComplete() const;
-    const VideoInfoHeader& Format() const { return format_; }
     std::uint32_t SampleSize() const { return sampleSize_; }
     std::int32_t FrameRate() const;
 
