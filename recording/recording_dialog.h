@@ -61,7 +61,7 @@ public:
     bool Idle() const { return idle_; }
 
     // The platform's own services.
-    static Services ProgramServices(ViewerApp& app);
+    static Services ProgramServices();
 
 protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

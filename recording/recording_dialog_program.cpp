@@ -7,7 +7,7 @@
 #include "app/recording_toggle.h"
 
 RecordingDialog::RecordingDialog() : RecordingDialog(TheApp(), Services{}) {
-    services_ = ProgramServices(app_);
+    services_ = ProgramServices();
     // The application's toggle, which also tells the main window; live
     // restarted from a shown still before a recording starts.
     services_.toggleRecording = [this] { ToggleRecording(app_); };
