@@ -12,27 +12,8 @@
 #include <cstdint>
 
 #include "imaging/page_geometry.h"
-#include "imaging/print_device.h"
 
 namespace zvp {
-
-// What one print run needs besides the picture.
-struct PrintJob {
-    int64_t paperWidth, paperHeight;  // hundredths of a millimetre
-    RECT margins;                     // hundredths of a millimetre
-    int64_t printWidthMm, printHeightMm;
-    int position;  // 1 to 9
-    int copies;
-};
-
-inline constexpr wchar_t kPrintDocumentName[] = L"ZVP Printing Images";
-
-// The print run: one document, one page per copy, the picture at the place
-// the job gives. Every failure shows its "Error (APTnnnnn)" message; the
-// document is abandoned after a failure and ended otherwise. Returns true
-// when every page was printed.
-bool RunPrintJob(PrintDevice& device, const PrintJob& job, const BITMAPINFO& info,
-                 const BYTE* bits);
 
 class PagePrinter {
 public:

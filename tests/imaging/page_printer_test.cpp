@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/print_run.h"
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
 
