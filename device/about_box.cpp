@@ -6,8 +6,8 @@
 #include <string>
 
 #include "device/build_time_text.h"
-#include "device/label_brush.h"
 #include "resources/resource_ids.h"
+#include "ui/label_brush.h"
 #include "ui/pixel_rect.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
@@ -74,7 +74,7 @@ void AboutBox::OnInitDialog() {
     zvp::ui::ScopedBitmap skin(static_cast<HBITMAP>(
         ::LoadImageW(module_, MAKEINTRESOURCEW(IDB_ABOUT_SKIN), IMAGE_BITMAP, 0, 0, 0)));
     for (size_t i = 0; i < labelBrushes_.size(); ++i) {
-        labelBrushes_[i].reset(MakeLabelBrush(window(), kLabelIds[i], skin.get(), 0, 0));
+        labelBrushes_[i].reset(zvp::ui::MakeLabelBrush(window(), kLabelIds[i], skin.get(), 0, 0));
     }
     plainBrush_.reset(::CreateSolidBrush(kPlainColour));
 }

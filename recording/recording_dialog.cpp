@@ -4,12 +4,12 @@
 
 #include <thread>
 
-#include "device/label_brush.h"
 #include "recording/avi_encoder_thread.h"
 #include "recording/recording_settings.h"
 #include "recording/video_panel_layout.h"
 #include "recording/video_panel_rules.h"
 #include "resources/resource_ids.h"
+#include "ui/label_brush.h"
 #include "ui/program_messages.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
@@ -80,7 +80,8 @@ void RecordingDialog::OnInitDialog() {
     zvp::ui::ScopedBitmap skin(static_cast<HBITMAP>(
         LoadImageW(module_, MAKEINTRESOURCEW(IDB_REC_SKIN_KOREAN), IMAGE_BITMAP, 0, 0, 0)));
     for (std::size_t i = 0; i < kLabelControls.size(); ++i) {
-        labelBrushes_[i].reset(MakeLabelBrush(window(), kLabelControls[i], skin.get(), 0, 0));
+        labelBrushes_[i].reset(
+            zvp::ui::MakeLabelBrush(window(), kLabelControls[i], skin.get(), 0, 0));
     }
     greyBrush_.reset(CreateSolidBrush(RGB(0xEE, 0xEE, 0xEE)));
 }

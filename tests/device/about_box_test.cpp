@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "device/build_time_text.h"
-#include "device/label_brush.h"
 #include "resources/resource_ids.h"
+#include "ui/label_brush.h"
 #include "ui/win32_handles.h"
 #include "ui/window_layout.h"
 
@@ -139,7 +139,7 @@ TEST_F(AboutBoxTest, LabelBrushHoldsTheSkinUnderTheControl) {
     };
     for (const Case& c : {Case{0, 0}, Case{5, 3}}) {
         zvp::ui::ScopedBrush brush(
-            MakeLabelBrush(window_, IDC_ABOUT_TITLE, skin.get(), c.xOffset, c.yOffset));
+            zvp::ui::MakeLabelBrush(window_, IDC_ABOUT_TITLE, skin.get(), c.xOffset, c.yOffset));
         ASSERT_TRUE(brush);
         // The title label lies at (54, 16), 278 × 16.
         zvp::ui::ScopedMemoryDC dc(::CreateCompatibleDC(screen.get()));
@@ -159,7 +159,7 @@ TEST_F(AboutBoxTest, LabelBrushHoldsTheSkinUnderTheControl) {
 TEST_F(AboutBoxTest, LabelBrushNeedsAControl) {
     zvp::ui::ScopedWindowDC screen(nullptr);
     zvp::ui::ScopedBitmap skin = PositionSkin(screen.get());
-    EXPECT_EQ(MakeLabelBrush(window_, 4242, skin.get(), 0, 0), nullptr);
+    EXPECT_EQ(zvp::ui::MakeLabelBrush(window_, 4242, skin.get(), 0, 0), nullptr);
 }
 
 }  // namespace

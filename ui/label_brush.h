@@ -3,7 +3,7 @@
 // A static control paints its background with whatever brush its dialog
 // answers to WM_CTLCOLORSTATIC. Answering with a pattern brush cut from the
 // skin bitmap under the control makes the label look drawn straight onto the
-// skin. The About box and the recording dialog's labels use it.
+// skin. The About box and the Video Panel labels use it.
 #pragma once
 
 #include <windows.h>
@@ -12,4 +12,8 @@
 // shifted by (xOffset, yOffset) when the skin does not start at the dialog's
 // client origin; null when the dialog has no such control or GDI refuses.
 // The caller owns the brush.
+namespace zvp::ui {
+
 HBRUSH MakeLabelBrush(HWND dialog, int controlId, HBITMAP skin, int xOffset, int yOffset);
+
+}  // namespace zvp::ui
