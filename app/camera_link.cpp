@@ -74,7 +74,7 @@ BOOL CALLBACK DisableChild(HWND child, LPARAM) {
 
 uint32_t SendCommand(ViewerApp& app, zvp::CameraDevice& camera, uint32_t command) {
     uint8_t reply[zvp::kReplySize] = {};
-    CriticalSectionLock lock(app.deviceLock);
+    zvp::ui::CriticalSectionLock lock(app.deviceLock);
     const int result =
         camera.SendVendorRequestRetrying(zvp::kCameraRequest, command, reply, sizeof reply);
     return result == -1 ? zvp::kCommandFailed : zvp::AssembleReply(reply);
@@ -82,7 +82,7 @@ uint32_t SendCommand(ViewerApp& app, zvp::CameraDevice& camera, uint32_t command
 
 uint32_t SendCommandOnce(ViewerApp& app, zvp::CameraDevice& camera, uint32_t command) {
     uint8_t reply[zvp::kReplySize] = {};
-    CriticalSectionLock lock(app.deviceLock);
+    zvp::ui::CriticalSectionLock lock(app.deviceLock);
     const int result = camera.SendVendorRequest(zvp::kCameraRequest, command, reply, sizeof reply);
     return result == 0 ? zvp::AssembleReply(reply) : static_cast<uint32_t>(result);
 }

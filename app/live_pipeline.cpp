@@ -102,12 +102,12 @@ bool MakeStill(ViewerApp& app, const zvp::PictureHeader& header, const BYTE* bit
 }
 
 void PublishRecordFrame(ViewerApp& app, BYTE* bits) {
-    CriticalSectionLock lock(app.frameLock);
+    zvp::ui::CriticalSectionLock lock(app.frameLock);
     app.recordFrame = bits;
 }
 
 void WithdrawRecordFrame(ViewerApp& app, const BYTE* bits) {
-    CriticalSectionLock lock(app.frameLock);
+    zvp::ui::CriticalSectionLock lock(app.frameLock);
     if (app.recordFrame == bits) {
         app.recordFrame = nullptr;
     }

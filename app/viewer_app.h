@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/view_modes.h"
+#include "ui/critical_section.h"
 
 class PacingTimer;
 
@@ -38,31 +39,6 @@ enum ControlErrorCode : uint32_t {
 
 // Indices into ViewerApp::placement.
 enum PlacementIndex { kDestX = 0, kDestY, kTextBottom, kSrcX, kSrcY, kPlacementCount };
-
-// A critical section that lives as long as its owner.
-class CriticalSection {
-public:
-    CriticalSection() { InitializeCriticalSection(&section_); }
-    ~CriticalSection() { DeleteCriticalSection(&section_); }
-    CriticalSection(const CriticalSection&) = delete;
-    CriticalSection& operator=(const CriticalSection&) = delete;
-    void Enter() { EnterCriticalSection(&section_); }
-    void Leave() { LeaveCriticalSection(&section_); }
-
-private:
-    CRITICAL_SECTION section_;
-};
-
-class CriticalSectionLock {
-public:
-    explicit CriticalSectionLock(CriticalSection& section) : section_(section) { section_.Enter(); }
-    ~CriticalSectionLock() { section_.Leave(); }
-    CriticalSectionLock(const CriticalSectionLock&) = delete;
-    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
-
-private:
-    CriticalSection& section_;
-};
 
 // A 24-bit picture header followed by its one (zero) colour entry: 44 bytes.
 static_assert(sizeof(BITMAPINFO) == 44, "picture header with one colour entry");
@@ -100,7 +76,7 @@ public:
     HWND recordWindow = nullptr;
 
     // --- Camera link and pipeline state ---
-    CriticalSection deviceLock;
+    zvp::ui::CriticalSection deviceLock;
     std::atomic<BYTE*> rawBufferA{nullptr};
     std::atomic<BYTE*> rawBufferB{nullptr};
     std::atomic<uint32_t> pendingCommand{0};
@@ -184,7 +160,7 @@ public:
     std::atomic<uint32_t> delayTime{0};
     Flag alwaysFull{0};
     Flag fullInEffect{0};
-    CriticalSection frameLock;
+    zvp::ui::CriticalSection frameLock;
 
     // --- Recording block ---
     PacingTimerHolder pacingTimer{nullptr, nullptr};

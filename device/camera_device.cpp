@@ -55,17 +55,14 @@ int MapVendorResult(bool succeeded, DWORD error) {
 CameraDevice::CameraDevice() : CameraDevice(MakeWin32DriverPort(), kWatchdogMs) {}
 
 CameraDevice::CameraDevice(std::unique_ptr<DriverPort> port, DWORD watchdogMs)
-    : port_(std::move(port)), watchdogMs_(watchdogMs), sleep_([](DWORD ms) { Sleep(ms); }) {
-    InitializeCriticalSection(&workersLock_);
-    InitializeCriticalSection(&nameLock_);
-}
+    : port_(std::move(port)), watchdogMs_(watchdogMs), sleep_([](DWORD ms) { Sleep(ms); }) {}
 
 CameraDevice::~CameraDevice() {
     if (stream_) {
         port_->Close(stream_);
         stream_ = nullptr;
     }
-    EnterCriticalSection(&workersLock_);
+    ui::CriticalSectionLock lock(workersLock_);
     for (HANDLE& worker : workers_) {
         if (!worker) {
             continue;
@@ -78,9 +75,6 @@ CameraDevice::~CameraDevice() {
         }
         worker = nullptr;  // the handle belongs to requestWorkers_
     }
-    LeaveCriticalSection(&workersLock_);
-    DeleteCriticalSection(&workersLock_);
-    DeleteCriticalSection(&nameLock_);
 }
 
 void CameraDevice::UsePort(std::unique_ptr<DriverPort> port) {
@@ -102,9 +96,8 @@ bool CameraDevice::ProbeName(const char* name) {
         return false;
     }
     port_->Close(probe);
-    EnterCriticalSection(&nameLock_);
+    ui::CriticalSectionLock lock(nameLock_);
     std::snprintf(deviceName_, sizeof deviceName_, "%s", name);
-    LeaveCriticalSection(&nameLock_);
     return true;
 }
 
@@ -112,9 +105,10 @@ bool CameraDevice::ProbeName(const char* name) {
 // reopens its stream: the name is read whole, never half rewritten.
 HANDLE CameraDevice::OpenDevice() {
     char name[sizeof deviceName_];
-    EnterCriticalSection(&nameLock_);
-    std::memcpy(name, deviceName_, sizeof name);
-    LeaveCriticalSection(&nameLock_);
+    {
+        ui::CriticalSectionLock lock(nameLock_);
+        std::memcpy(name, deviceName_, sizeof name);
+    }
     return OpenName(name);
 }
 
@@ -167,24 +161,22 @@ void CameraDevice::CloseStream(bool closeIt) {
 }
 
 bool CameraDevice::RecordWorker(Slot slot, HANDLE worker) {
-    EnterCriticalSection(&workersLock_);
+    ui::CriticalSectionLock lock(workersLock_);
     HANDLE& held = workers_[static_cast<int>(slot)];
     const bool recorded = held == nullptr;
     if (recorded) {
         held = worker;
     }
-    LeaveCriticalSection(&workersLock_);
     return recorded;
 }
 
 // Clears the worker's slot, unless destruction took the slot first.
 void CameraDevice::ForgetWorker(Slot slot, HANDLE worker, bool recorded) {
-    EnterCriticalSection(&workersLock_);
+    ui::CriticalSectionLock lock(workersLock_);
     HANDLE& held = workers_[static_cast<int>(slot)];
     if (recorded && held == worker) {
         held = nullptr;
     }
-    LeaveCriticalSection(&workersLock_);
 }
 
 CameraDevice::Outcome CameraDevice::Run(HANDLE device, DWORD code, const void* input,

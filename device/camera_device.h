@@ -16,6 +16,7 @@
 
 #include "device/driver_port.h"
 #include "device/request_workers.h"
+#include "ui/critical_section.h"
 
 namespace zvp {
 
@@ -106,8 +107,8 @@ private:
     volatile LONG speed_ = -1;
     HANDLE volatile stream_ = nullptr;
     HANDLE workers_[2] = {};
-    CRITICAL_SECTION workersLock_;
-    CRITICAL_SECTION nameLock_;
+    ui::CriticalSection workersLock_;
+    ui::CriticalSection nameLock_;
 
     std::unique_ptr<DriverPort> port_;
     DWORD watchdogMs_ = kWatchdogMs;

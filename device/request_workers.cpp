@@ -9,17 +9,6 @@ namespace {
 // one leaves at once, one still in its job when the job returns.
 constexpr DWORD kExitWaitMs = 2000;
 
-class Locked {
-public:
-    explicit Locked(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
-    ~Locked() { LeaveCriticalSection(&lock_); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-private:
-    CRITICAL_SECTION& lock_;
-};
-
 }  // namespace
 
 void RequestWorkers::Worker::SetPriority(int priority) {
@@ -47,9 +36,7 @@ DWORD WINAPI RequestWorkers::Worker::Loop(void* self) {
     }
 }
 
-RequestWorkers::RequestWorkers() {
-    InitializeCriticalSection(&lock_);
-}
+RequestWorkers::RequestWorkers() = default;
 
 RequestWorkers::~RequestWorkers() {
     // Every worker is told to end, parked or not: one still in its job (a
@@ -69,12 +56,11 @@ RequestWorkers::~RequestWorkers() {
             static_cast<void>(worker.release());
         }
     }
-    DeleteCriticalSection(&lock_);
 }
 
 RequestWorkers::Worker* RequestWorkers::Acquire() {
     {
-        Locked locked(lock_);
+        ui::CriticalSectionLock locked(lock_);
         if (!parked_.empty()) {
             Worker* worker = parked_.back();
             parked_.pop_back();
@@ -90,19 +76,19 @@ RequestWorkers::Worker* RequestWorkers::Acquire() {
     if (!worker->thread_) {
         return nullptr;
     }
-    Locked locked(lock_);
+    ui::CriticalSectionLock locked(lock_);
     ++started_;
     all_.push_back(std::move(worker));
     return all_.back().get();
 }
 
 void RequestWorkers::Release(Worker* worker) {
-    Locked locked(lock_);
+    ui::CriticalSectionLock locked(lock_);
     parked_.push_back(worker);
 }
 
 void RequestWorkers::Discard(Worker* worker) {
-    Locked locked(lock_);
+    ui::CriticalSectionLock locked(lock_);
     const auto found = std::find_if(all_.begin(), all_.end(),
                                     [worker](const auto& held) { return held.get() == worker; });
     if (found != all_.end()) {
@@ -111,12 +97,12 @@ void RequestWorkers::Discard(Worker* worker) {
 }
 
 size_t RequestWorkers::parkedCount() {
-    Locked locked(lock_);
+    ui::CriticalSectionLock locked(lock_);
     return parked_.size();
 }
 
 size_t RequestWorkers::startedCount() {
-    Locked locked(lock_);
+    ui::CriticalSectionLock locked(lock_);
     return started_;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/critical_section.h"
 #include "ui/win32_handles.h"
 
 namespace zvp {
@@ -60,7 +61,7 @@ public:
     size_t startedCount();
 
 private:
-    CRITICAL_SECTION lock_;
+    ui::CriticalSection lock_;
     std::vector<std::unique_ptr<Worker>> all_;
     std::vector<Worker*> parked_;
     size_t started_ = 0;

@@ -272,7 +272,7 @@ RecorderStep Recording::Run() {
         {
             // The pointer is read under the lock too: a painter may be
             // publishing a new picture this very moment.
-            CriticalSectionLock lock(app_.frameLock);
+            zvp::ui::CriticalSectionLock lock(app_.frameLock);
             if (app_.recordFrame == nullptr) {
                 continue;
             }

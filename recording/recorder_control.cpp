@@ -80,7 +80,7 @@ bool StartRecorder(ViewerApp& app) {
 
 bool StartRecorderWith(ViewerApp& app, RecorderEnvironment environment) {
     {
-        CriticalSectionLock lock(app.frameLock);
+        zvp::ui::CriticalSectionLock lock(app.frameLock);
         app.recordFrame = nullptr;
     }
     CloseAndClear(app.frameEvent);

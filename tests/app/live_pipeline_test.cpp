@@ -587,12 +587,12 @@ TEST(LiveControl, RecordFrameFollowsThePicturesAndIsWithdrawnAtTheStop) {
     ASSERT_TRUE(p.Toggle());
     ASSERT_TRUE(p.fake->WaitForDraws(4));
     {
-        CriticalSectionLock lock(p.app->frameLock);
+        zvp::ui::CriticalSectionLock lock(p.app->frameLock);
         EXPECT_NE(p.app->recordFrame, nullptr);
     }
     ASSERT_TRUE(p.Toggle());
     // The pictures are released with the painters: nothing may point at them.
-    CriticalSectionLock lock(p.app->frameLock);
+    zvp::ui::CriticalSectionLock lock(p.app->frameLock);
     EXPECT_EQ(p.app->recordFrame, nullptr);
 }
 

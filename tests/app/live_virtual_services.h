@@ -22,7 +22,7 @@ public:
         return camera_.ReadPipe(pipe, buffer, size);
     }
     uint32_t SendCommand(uint32_t command) override {
-        CriticalSectionLock lock(app_.deviceLock);
+        zvp::ui::CriticalSectionLock lock(app_.deviceLock);
         uint8_t reply[zvp::kReplySize] = {};
         if (camera_.SendVendorRequestRetrying(zvp::kCameraRequest, command, reply, sizeof reply) ==
             -1) {

@@ -151,7 +151,7 @@ TEST(SendCommand, HoldsTheDeviceLockForTheWholeRequest) {
     std::thread other;
     rig.port->duringRequest = [&] {
         other = std::thread([&] {
-            CriticalSectionLock lock(rig.app.deviceLock);
+            zvp::ui::CriticalSectionLock lock(rig.app.deviceLock);
             entered = true;
         });
         Sleep(50);

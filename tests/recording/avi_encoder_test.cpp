@@ -133,7 +133,7 @@ protected:
                 std::vector<std::uint8_t>& next = pictures[number % 2];
                 next = MakeTestPicture(number++);
                 {
-                    CriticalSectionLock lock(app.frameLock);
+                    zvp::ui::CriticalSectionLock lock(app.frameLock);
                     app.recordFrame = next.data();
                 }
                 Sleep(periodMs);
@@ -181,7 +181,7 @@ protected:
         const fs::path file = directory / "still.avi";
         Start(file);
         {
-            CriticalSectionLock lock(app.frameLock);
+            zvp::ui::CriticalSectionLock lock(app.frameLock);
             app.recordFrame = const_cast<std::uint8_t*>(picture.data());
         }
         WaitPumping(app.finishedEvent, 400);
@@ -421,7 +421,7 @@ TEST_F(AviEncoderTest, XvidFramesDecodeToThePaintedPicture) {
     app.compressionCode = zvp::recording::kMpeg4HighQuality;
     Start(file);
     {
-        CriticalSectionLock lock(app.frameLock);
+        zvp::ui::CriticalSectionLock lock(app.frameLock);
         app.recordFrame = const_cast<std::uint8_t*>(picture.data());
     }
     WaitPumping(app.finishedEvent, 500);
@@ -571,7 +571,7 @@ TEST_F(AviEncoderTest, EachFailedStepShowsItsMessageAndEndsTheRecording) {
         const fs::path file = directory / ("fail" + std::to_string(index++) + ".avi");
         Start(file);
         {
-            CriticalSectionLock lock(app.frameLock);
+            zvp::ui::CriticalSectionLock lock(app.frameLock);
             app.recordFrame = const_cast<std::uint8_t*>(picture.data());
         }
         const bool endOrStopStep =
@@ -621,7 +621,7 @@ TEST(RecorderControl, StartsTheRecorderAndStopsItWithTheFileClosed) {
     EXPECT_EQ(app.recordingOn, 1u);
     EXPECT_NE(app.recorderThread, nullptr);
     {
-        CriticalSectionLock lock(app.frameLock);
+        zvp::ui::CriticalSectionLock lock(app.frameLock);
         app.recordFrame = const_cast<std::uint8_t*>(picture.data());
     }
     Sleep(700);
@@ -709,7 +709,7 @@ TEST(RecorderControl, AFailureWhileStoppingIsShownAndTheRecorderEndsByItself) {
         ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), app.recorderThread, GetCurrentProcess(),
                                     &recorder, SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0));
         {
-            CriticalSectionLock lock(app.frameLock);
+            zvp::ui::CriticalSectionLock lock(app.frameLock);
             app.recordFrame = const_cast<std::uint8_t*>(picture.data());
         }
         Sleep(500);
@@ -760,7 +760,7 @@ TEST(RecorderControl, ARecorderStuckPastTheLimitIsEnded) {
     }
     DWORD exitCode = STILL_ACTIVE;
     {
-        CriticalSectionLock lock(app.frameLock);
+        zvp::ui::CriticalSectionLock lock(app.frameLock);
         Sleep(200);  // the recorder's next tick now waits on the lock
         StopRecorderWithin(app, 300);
         EXPECT_EQ(WaitForSingleObject(recorder, 1000), DWORD(WAIT_OBJECT_0));

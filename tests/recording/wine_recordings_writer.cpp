@@ -74,7 +74,7 @@ long long RecordClip(const fs::path& file, const Clip& clip) {
         std::vector<std::uint8_t>& next = pictures[number % 2];
         next = zvp::recording::testing::MakeTestPicture(number, true);
         {
-            CriticalSectionLock lock(app.frameLock);
+            zvp::ui::CriticalSectionLock lock(app.frameLock);
             app.recordFrame = next.data();
         }
         Sleep(kPaintPeriodMs);
