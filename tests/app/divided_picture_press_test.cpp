@@ -19,6 +19,7 @@
 #include "device/virtual_port.h"
 #include "resources/resource_ids.h"
 #include "tests/app/running_main_window.h"
+#include "tests/support/wait.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -31,16 +32,6 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-bool WaitFor(const std::function<bool()>& ready) {
-    for (int tries = 0; tries < 200; ++tries) {
-        if (ready()) {
-            return true;
-        }
-        ::Sleep(50);
-    }
-    return ready();
 }
 
 struct Press {
@@ -69,7 +60,7 @@ TEST(DividedPicturePressTest, OuterCellsReachTheControlPanelInTheHalfView) {
         }
         // The camera shows its eight memories around the live picture.
         port.camera().Execute(zvp::CommandWord(zvp::CameraFunction::ImageDivide, zvp::kDivideAll));
-        divided = WaitFor([] { return (TheApp().status2 & 0x800) != 0; });
+        divided = test_support::WaitUntil([] { return (TheApp().status2 & 0x800) != 0; });
 
         const WNDCLASSW recorderClass{.lpfnWndProc = RecordingProc,
                                       .hInstance = ::GetModuleHandleW(nullptr),

@@ -22,6 +22,8 @@
 #include "device/virtual_port.h"
 #include "resources/resource_ids.h"
 #include "tests/app/running_main_window.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/wait.h"
 
 namespace in_process {
 
@@ -61,20 +63,9 @@ inline bool RunMainWindow(const std::function<void(HWND main)>& drive) {
 // Presses a button of a window of the running program and returns once the
 // window has handled the click (the user-interface thread is then idle).
 inline void ClickOn(HWND window, int controlId) {
-    ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(window, controlId)));
+    test_support::SendClick(window, controlId);
 }
 
-// Polls `done` every few milliseconds for up to `timeoutMs`.
-inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (::GetTickCount64() > end) {
-            return false;
-        }
-        ::Sleep(2);
-    }
-    return true;
-}
+using test_support::WaitUntil;
 
 }  // namespace in_process

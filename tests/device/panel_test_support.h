@@ -16,6 +16,7 @@
 #include "device/panel_services.h"
 #include "resources/resource_ids.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/dialog_driver.h"
 #include "ui/dialog.h"
 
 namespace panel_test {
@@ -72,36 +73,21 @@ inline std::optional<uint32_t> TakeCommand(ViewerApp& app) {
     return app.pendingCommand.load();
 }
 
-inline void SendDraw(HWND panel, int controlId, UINT action, UINT state) {
-    HWND button = ::GetDlgItem(panel, controlId);
-    HDC dc = ::GetDC(button);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_BUTTON;
-    item.CtlID = static_cast<UINT>(controlId);
-    item.itemAction = action;
-    item.itemState = state;
-    item.hwndItem = button;
-    item.hDC = dc;
-    ::GetClientRect(button, &item.rcItem);
-    ::SendMessageW(panel, WM_DRAWITEM, static_cast<WPARAM>(controlId),
-                   reinterpret_cast<LPARAM>(&item));
-    ::ReleaseDC(button, dc);
-}
+using test_support::SendDrawItem;
 
 // The system draws a held button selected, and unselected when let go.
 inline void Press(HWND panel, int controlId) {
-    SendDraw(panel, controlId, ODA_SELECT, ODS_SELECTED);
+    SendDrawItem(panel, controlId, ODA_SELECT, ODS_SELECTED);
 }
 inline void Release(HWND panel, int controlId) {
-    SendDraw(panel, controlId, ODA_SELECT, 0);
+    SendDrawItem(panel, controlId, ODA_SELECT, 0);
 }
 inline void RepaintHeld(HWND panel, int controlId) {
-    SendDraw(panel, controlId, ODA_DRAWENTIRE, ODS_SELECTED);
+    SendDrawItem(panel, controlId, ODA_DRAWENTIRE, ODS_SELECTED);
 }
 
 inline void Click(HWND panel, int controlId) {
-    ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, controlId)));
+    test_support::SendClick(panel, controlId);
 }
 
 inline void FireTimer(HWND window, UINT_PTR timer) {

@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/dialog_driver.h"
 
 // The program's application object, which the program's dialog uses; these
 // tests make their own.
@@ -52,31 +53,12 @@ protected:
         }
     }
 
-    void Click(int id) {
-        ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(window, id)));
-    }
+    void Click(int id) { test_support::SendClick(window, id); }
     void PressDraw(int id, UINT state) {
-        HWND button = ::GetDlgItem(window, id);
-        HDC dc = ::GetDC(button);
-        DRAWITEMSTRUCT item{};
-        item.CtlType = ODT_BUTTON;
-        item.CtlID = static_cast<UINT>(id);
-        item.itemAction = ODA_SELECT;
-        item.itemState = state;
-        item.hwndItem = button;
-        item.hDC = dc;
-        ::GetClientRect(button, &item.rcItem);
-        ::SendMessageW(window, WM_DRAWITEM, static_cast<WPARAM>(id),
-                       reinterpret_cast<LPARAM>(&item));
-        ::ReleaseDC(button, dc);
+        test_support::SendDrawItem(window, id, ODA_SELECT, state);
     }
     // A user's click on a mode button: pressed, let go, clicked.
-    void Choose(int id) {
-        PressDraw(id, ODS_SELECTED);
-        PressDraw(id, 0);
-        Click(id);
-    }
+    void Choose(int id) { test_support::SendPressAndClick(window, id); }
     void MoveSlider(int id, int position) {
         HWND slider = ::GetDlgItem(window, id);
         ::SendMessageW(slider, TBM_SETPOS, TRUE, position);

@@ -12,6 +12,7 @@
 #include "imaging/print_run.h"
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
+#include "tests/support/dialog_driver.h"
 
 namespace zvp {
 namespace {
@@ -195,10 +196,7 @@ protected:
         return text;
     }
     bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(dialog_, id)) != FALSE; }
-    void Press(int id) {
-        ::SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog_, id)));
-    }
+    void Press(int id) { test_support::SendClick(dialog_, id); }
     // Types into a box the way the user does: it has the focus meanwhile.
     void Type(int id, const wchar_t* text) {
         HWND box = ::GetDlgItem(dialog_, id);

@@ -23,6 +23,7 @@
 #include "tests/harness/common_dialogs.h"
 #include "tests/harness/screenshot.h"
 #include "tests/harness/file_printer.h"
+#include "tests/support/dialog_driver.h"
 #include "ui/message_box.h"
 
 namespace zvp {
@@ -117,10 +118,7 @@ protected:
     ui::ScopedMessageCapture messages_;
 
 private:
-    static void Click(HWND dialog, int id) {
-        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-    }
+    static void Click(HWND dialog, int id) { test_support::SendClick(dialog, id); }
 
     // Answers both dialogs; returns what went wrong ("" when nothing did).
     std::string Answer(const PageChoice& choice, PrintOutcome& outcome) {

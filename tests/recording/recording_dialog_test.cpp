@@ -15,6 +15,7 @@
 #include "ui/program_messages.h"
 #include "ui/window_thread.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/dialog_driver.h"
 
 namespace {
 
@@ -59,25 +60,12 @@ protected:
         app.outputFileName = nullptr;
     }
 
-    void Press(int id) {
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
-    }
+    void Press(int id) { test_support::SendClick(window, id); }
     void Click(int id) { SendDlgItemMessageW(window, id, BM_CLICK, 0, 0); }
     // A press or release of an owner-drawn button: the drawing request the
     // system sends its owner when the button's selection changes.
     void Hold(int id, bool down) {
-        HWND button = GetDlgItem(window, id);
-        DRAWITEMSTRUCT item{};
-        item.CtlType = ODT_BUTTON;
-        item.CtlID = static_cast<UINT>(id);
-        item.itemAction = ODA_SELECT;
-        item.itemState = down ? ODS_SELECTED : 0;
-        item.hwndItem = button;
-        item.hDC = GetDC(button);
-        GetClientRect(button, &item.rcItem);
-        SendMessageW(window, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
-        ReleaseDC(button, item.hDC);
+        test_support::SendDrawItem(window, id, ODA_SELECT, down ? ODS_SELECTED : 0);
     }
     void ClickAt(int x, int y) {
         SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));

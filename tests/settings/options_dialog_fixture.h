@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "settings/options_dialog.h"
 #include "tests/settings/registry_test_key.h"
+#include "tests/support/dialog_driver.h"
 #include "ui/message_box.h"
 
 namespace zvp {
@@ -48,10 +49,7 @@ protected:
         ASSERT_NE(window_, nullptr);
     }
 
-    void Press(int id) {
-        ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(window_, id)));
-    }
+    void Press(int id) { test_support::SendClick(window_, id); }
     void ClickAt(int x, int y) {
         ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     }
