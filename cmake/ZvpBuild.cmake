@@ -44,17 +44,22 @@ function(zvp_library name)
     zvp_warnings(${name})
 endfunction()
 
-# zvp_test(name SOURCES ... [LIBS ...] [TIMEOUT s] [PORTABLE]) — a GoogleTest
-# program. Its cases are discovered when ctest runs, so the Windows build never
-# needs Wine to build. A PORTABLE suite (code without <windows.h>, also tested
-# natively case by case) runs as one program under Wine: starting Wine once per
-# case would cost more than the cases themselves.
+# zvp_test(name SOURCES ... [LIBS ...] [TIMEOUT s] [PORTABLE] [EMULATOR command...]
+#          [PROPERTIES ...]) — a GoogleTest program. Its cases are discovered
+# when ctest runs, so the Windows build never needs Wine to build. A PORTABLE
+# suite (code without <windows.h>, also tested natively case by case) runs as
+# one program under Wine: starting Wine once per case would cost more than the
+# cases themselves. EMULATOR replaces the Wine wrapper's command line;
+# PROPERTIES are further test properties of its cases.
 function(zvp_test name)
-    cmake_parse_arguments(ARG "PORTABLE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "PORTABLE" "TIMEOUT" "SOURCES;LIBS;EMULATOR;PROPERTIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
     add_executable(${name} ${ARG_SOURCES})
+    if(ARG_EMULATOR)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_EMULATOR}")
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     zvp_warnings(${name})
@@ -66,7 +71,7 @@ function(zvp_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 180
-        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
 # zvp_benchmark(name SOURCES ... [LIBS ...]) — a Google Benchmark program
