@@ -64,12 +64,39 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
             creating = nullptr;
         }
     }
-    INT_PTR result = self->OnMessage(message, wParam, lParam);
+    INT_PTR result = self->Dispatch(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->window_ = nullptr;
     }
     return result;
+}
+
+INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return OnInit();
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wParam), HIWORD(wParam));
+        case WM_DRAWITEM:
+            return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_TIMER:
+            return OnTimer(wParam);
+        case WM_HSCROLL:
+            return OnHorizontalScroll(reinterpret_cast<HWND>(lParam));
+        case WM_LBUTTONDOWN:
+            return OnLeftButtonDown(lParam);
+        case WM_SHOWWINDOW:
+            return OnShowWindow(wParam != 0, lParam);
+        case WM_CTLCOLORSTATIC:
+            return reinterpret_cast<INT_PTR>(
+                OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+        case WM_DESTROY:
+            OnDestroy();
+            return FALSE;
+        default:
+            return OnMessage(message, wParam, lParam);
+    }
 }
 
 }  // namespace zvp::ui

@@ -38,23 +38,25 @@ public:
     HWND windowAtInit = nullptr;
 
 protected:
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM) override {
+    bool OnInit() override {
+        messages.push_back(WM_INITDIALOG);
+        windowAtInit = window();
+        ::SetWindowTextW(window(), L"Dialog under test");
+        if (postCommandAtInit != 0) {
+            ::PostMessageW(window(), WM_COMMAND, postCommandAtInit, 0);
+        }
+        return true;
+    }
+    bool OnCommand(int controlId, int notification) override {
+        messages.push_back(WM_COMMAND);
+        commands.push_back(MAKEWPARAM(controlId, notification));
+        if (endModalWith != 0) {
+            ::EndDialog(window(), endModalWith);
+        }
+        return true;
+    }
+    INT_PTR OnMessage(UINT message, WPARAM, LPARAM) override {
         messages.push_back(message);
-        if (message == WM_INITDIALOG) {
-            windowAtInit = window();
-            ::SetWindowTextW(window(), L"Dialog under test");
-            if (postCommandAtInit != 0) {
-                ::PostMessageW(window(), WM_COMMAND, postCommandAtInit, 0);
-            }
-            return TRUE;
-        }
-        if (message == WM_COMMAND) {
-            commands.push_back(wParam);
-            if (endModalWith != 0) {
-                ::EndDialog(window(), endModalWith);
-            }
-            return TRUE;
-        }
         return FALSE;
     }
 
@@ -129,12 +131,9 @@ public:
     HWND innerWindow = nullptr;
 
 protected:
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_INITDIALOG) {
-            innerWindow =
-                inner.CreateModeless(::GetModuleHandleW(nullptr), IDD_MINI_PANEL, window());
-        }
-        return RecordingDialog::OnMessage(message, wParam, lParam);
+    bool OnInit() override {
+        innerWindow = inner.CreateModeless(::GetModuleHandleW(nullptr), IDD_MINI_PANEL, window());
+        return RecordingDialog::OnInit();
     }
 };
 
@@ -181,6 +180,112 @@ TEST(Dialog, MissingTemplateFails) {
     RecordingDialog dialog;
     EXPECT_EQ(dialog.CreateModeless(Module(), 9999, nullptr), nullptr);
     EXPECT_EQ(dialog.RunModal(Module(), 9999, nullptr), -1);
+    EXPECT_EQ(dialog.window(), nullptr);
+}
+
+// Writes down which handler each message reached and with what, and answers
+// with `answer`.
+class HandlerDialog : public Dialog {
+public:
+    bool answer = true;
+    std::wstring reached;
+    HBRUSH brush = reinterpret_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+
+protected:
+    bool OnInit() override { return Note(L"init"); }
+    bool OnCommand(int controlId, int notification) override {
+        return Note(L"command " + std::to_wstring(controlId) + L" " +
+                    std::to_wstring(notification));
+    }
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override {
+        return Note(L"draw " + std::to_wstring(item.CtlID));
+    }
+    bool OnTimer(UINT_PTR timer) override { return Note(L"timer " + std::to_wstring(timer)); }
+    bool OnHorizontalScroll(HWND control) override {
+        return Note(L"scroll " + std::to_wstring(::GetDlgCtrlID(control)));
+    }
+    bool OnLeftButtonDown(LPARAM position) override {
+        return Note(L"button " + std::to_wstring(LOWORD(position)) + L"," +
+                    std::to_wstring(HIWORD(position)));
+    }
+    bool OnShowWindow(bool shown, LPARAM reason) override {
+        return Note(L"show " + std::to_wstring(shown) + L" " + std::to_wstring(reason));
+    }
+    HBRUSH OnCtlColor(HDC, HWND control) override {
+        Note(L"colour " + std::to_wstring(::GetDlgCtrlID(control)));
+        return answer ? brush : nullptr;
+    }
+    void OnDestroy() override { Note(L"destroy"); }
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM) override {
+        if (message < WM_APP) {
+            return FALSE;
+        }
+        return Note(L"message " + std::to_wstring(message - WM_APP) + L" " +
+                    std::to_wstring(wParam));
+    }
+
+private:
+    bool Note(std::wstring what) {
+        reached = std::move(what);
+        return answer;
+    }
+};
+
+TEST(Dialog, EachMessageReachesItsHandlerAndItsAnswerIsReturned) {
+    HandlerDialog dialog;
+    HWND window = dialog.CreateModeless(Module(), IDD_CONTROL_PANEL, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(dialog.reached, L"init");
+    // The dialog procedure is called directly: through SendMessage the dialog
+    // manager would answer most messages itself.
+    const auto procedure = reinterpret_cast<DLGPROC>(::GetWindowLongPtrW(window, DWLP_DLGPROC));
+    ASSERT_NE(procedure, nullptr);
+    HWND control = dialog.Item(IDC_CP_TELE);
+    DRAWITEMSTRUCT item{};
+    item.CtlID = IDC_CP_WIDE;
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        std::wstring reached;
+    };
+    const std::vector<Case> cases{
+        {WM_COMMAND, MAKEWPARAM(IDC_CP_TELE, BN_CLICKED), 0,
+         L"command " + std::to_wstring(IDC_CP_TELE) + L" 0"},
+        {WM_COMMAND, MAKEWPARAM(IDC_CP_TELE, BN_SETFOCUS), 0,
+         L"command " + std::to_wstring(IDC_CP_TELE) + L" " + std::to_wstring(BN_SETFOCUS)},
+        {WM_DRAWITEM, IDC_CP_WIDE, reinterpret_cast<LPARAM>(&item),
+         L"draw " + std::to_wstring(IDC_CP_WIDE)},
+        {WM_TIMER, 7, 0, L"timer 7"},
+        {WM_HSCROLL, SB_THUMBTRACK, reinterpret_cast<LPARAM>(control),
+         L"scroll " + std::to_wstring(IDC_CP_TELE)},
+        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 34), L"button 12,34"},
+        {WM_SHOWWINDOW, TRUE, SW_PARENTOPENING, L"show 1 3"},
+        {WM_APP + 5, 9, 0, L"message 5 9"},
+    };
+    for (bool answer : {true, false}) {
+        dialog.answer = answer;
+        for (const Case& c : cases) {
+            dialog.reached.clear();
+            EXPECT_EQ(procedure(window, c.message, c.wParam, c.lParam), answer ? TRUE : FALSE)
+                << c.message;
+            EXPECT_EQ(dialog.reached, c.reached);
+        }
+        // A label's colour is answered with the brush itself, or nothing.
+        HDC dc = ::GetDC(window);
+        EXPECT_EQ(procedure(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                            reinterpret_cast<LPARAM>(control)),
+                  answer ? reinterpret_cast<INT_PTR>(dialog.brush) : 0);
+        EXPECT_EQ(dialog.reached, L"colour " + std::to_wstring(IDC_CP_TELE));
+        ::ReleaseDC(window, dc);
+    }
+    // Messages without a handler of their own reach the fallback, which
+    // leaves them to the system.
+    dialog.reached.clear();
+    EXPECT_EQ(procedure(window, WM_MOUSEMOVE, 0, 0), FALSE);
+    EXPECT_EQ(dialog.reached, L"");
+    ::DestroyWindow(window);
+    EXPECT_EQ(dialog.reached, L"destroy");
     EXPECT_EQ(dialog.window(), nullptr);
 }
 
