@@ -105,7 +105,7 @@ void MainWindow::RequestView(uint8_t viewMode) {
     ChangeView(app_);
 }
 
-void MainWindow::OnCommand(int id) {
+void MainWindow::OnClick(int id) {
     switch (id) {
         case IDC_MAIN_QUAR:
             RequestView(kViewQuarter);
@@ -142,20 +142,21 @@ void MainWindow::OnCommand(int id) {
     }
 }
 
-void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
+bool MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (const zvp::ui::SkinBitmaps* skin = zvp::ui::FindSkinButton(kSkin, item.CtlID)) {
         zvp::ui::PaintSkinButton(module_, item, *skin);
     }
+    return true;
 }
 
-void MainWindow::OnTimer(UINT_PTR id) {
+bool MainWindow::OnTimer(UINT_PTR id) {
     if (id == zvp::ui::kEndProgramTimer) {
         ::KillTimer(window(), zvp::ui::kEndProgramTimer);
         End();
-        return;
+        return false;
     }
     if (id != zvp::ui::kMainStillTimer) {
-        return;
+        return false;
     }
     ::KillTimer(window(), zvp::ui::kMainStillTimer);
     if (app_.stillShown && !app_.printBusy) {
@@ -164,30 +165,55 @@ void MainWindow::OnTimer(UINT_PTR id) {
     if (app_.controlError) {
         DisableAllControls(app_);
         ReportControlError(app_);
-        return;
+        return false;
     }
     if (app_.stillShown) {
         RepaintStill(app_);
     }
     ::SetTimer(window(), zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs, nullptr);
+    return false;
 }
 
-void MainWindow::OnLeftButtonDown(LPARAM lParam) {
+bool MainWindow::OnLeftButtonDown(LPARAM lParam) {
     const uint8_t view = app_.viewMode;
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
     if ((view == kViewHalf || view == kViewQuarter) &&
         zvp::ui::DragByTopStrip(window(), lParam, kDragStripHeight)) {
-        return;
+        return false;
     }
     if ((app_.status2 & zvp::status2::kRecallSelection) == 0 || app_.stillShown ||
         app_.resendMode) {
-        return;
+        return false;
     }
     const int command = DividedPictureCommand(view, screenWidth_, screenHeight_, x, y);
     if (command != 0 && app_.controlPanelWindow != nullptr) {
         ::SendMessageW(app_.controlPanelWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0);
     }
+    return false;
+}
+
+bool MainWindow::OnInit() {
+    StartUp();
+    return true;
+}
+
+// Clicks only. Exit and the close button end the program; the other buttons
+// are acted on and their command still goes on to the system.
+bool MainWindow::OnCommand(int controlId, int notification) {
+    if (notification != 0) {
+        return false;
+    }
+    if (controlId == IDC_MAIN_EXIT || controlId == IDC_MAIN_CLOSE) {
+        End();
+        return true;
+    }
+    OnClick(controlId);
+    return false;
+}
+
+void MainWindow::OnDestroy() {
+    ShutDown();
 }
 
 INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -198,30 +224,6 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::InitCommonControlsEx(&controls);
             return FALSE;
         }
-        case WM_INITDIALOG:
-            StartUp();
-            return TRUE;
-        case WM_COMMAND: {
-            if (HIWORD(wParam) != 0) {
-                return FALSE;
-            }
-            const int id = LOWORD(wParam);
-            if (id == IDC_MAIN_EXIT || id == IDC_MAIN_CLOSE) {
-                End();
-                return TRUE;
-            }
-            OnCommand(id);
-            return FALSE;
-        }
-        case WM_DRAWITEM:
-            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return FALSE;
-        case WM_LBUTTONDOWN:
-            OnLeftButtonDown(lParam);
-            return FALSE;
         case zvp::ui::kShowPostedMessage:
             zvp::ui::ShowPostedMessage(window(), lParam);
             return TRUE;
@@ -243,9 +245,6 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case zvp::ui::kRecordingStateMessage:
             SetRecordingState(wParam != 0);
             return TRUE;
-        case WM_DESTROY:
-            ShutDown();
-            return FALSE;
         default:
             return FALSE;
     }

@@ -23,6 +23,12 @@ public:
     void SetRecordingState(bool recording);
 
 protected:
+    bool OnInit() override;
+    bool OnCommand(int controlId, int notification) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    bool OnTimer(UINT_PTR id) override;
+    bool OnLeftButtonDown(LPARAM position) override;
+    void OnDestroy() override;
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -44,10 +50,8 @@ private:
 
     // A view button: asks for `viewMode` and runs the view change.
     void RequestView(uint8_t viewMode);
-    void OnCommand(int id);
-    void OnDrawItem(const DRAWITEMSTRUCT& item);
-    void OnTimer(UINT_PTR id);
-    void OnLeftButtonDown(LPARAM lParam);
+    // A click on one of the window's own buttons.
+    void OnClick(int id);
 
     ViewerApp& app_;
     HINSTANCE module_ = nullptr;

@@ -64,7 +64,7 @@ HWND AboutBox::Create(HINSTANCE module, HWND owner) {
     return CreateModeless(module, IDD_ABOUT, owner);
 }
 
-void AboutBox::OnInitDialog() {
+bool AboutBox::OnInit() {
     const std::string text =
         LinkTimeText(module_ != nullptr ? module_ : ::GetModuleHandleW(nullptr));
     ::SetDlgItemTextW(window(), IDC_ABOUT_BUILD_TIME,
@@ -77,17 +77,18 @@ void AboutBox::OnInitDialog() {
         labelBrushes_[i].reset(zvp::ui::MakeLabelBrush(window(), kLabelIds[i], skin.get(), 0, 0));
     }
     plainBrush_.reset(::CreateSolidBrush(kPlainColour));
+    return true;
 }
 
-INT_PTR AboutBox::OnLabelColour(HDC dc, HWND control) {
+HBRUSH AboutBox::OnCtlColor(HDC dc, HWND control) {
     ::SetBkMode(dc, TRANSPARENT);
     const int id = ::GetDlgCtrlID(control);
     for (size_t i = 0; i < labelBrushes_.size(); ++i) {
         if (kLabelIds[i] == id && labelBrushes_[i]) {
-            return reinterpret_cast<INT_PTR>(labelBrushes_[i].get());
+            return labelBrushes_[i].get();
         }
     }
-    return reinterpret_cast<INT_PTR>(plainBrush_.get());
+    return plainBrush_.get();
 }
 
 void AboutBox::CentreOnScreen() {
@@ -96,43 +97,38 @@ void AboutBox::CentreOnScreen() {
     ::MoveWindow(window(), x, y, kWidth, kHeight, TRUE);
 }
 
-INT_PTR AboutBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_CTLCOLORSTATIC:
-            return OnLabelColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        case WM_SHOWWINDOW:
-            if (wParam) {
-                CentreOnScreen();
-            }
-            return FALSE;
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->CtlID != IDC_ABOUT_OK) {
-                return FALSE;
-            }
-            zvp::ui::PaintSkinButton(module_, *item, kOkSkin);
-            return TRUE;
-        }
-        case WM_LBUTTONDOWN:
-            // The whole box is its drag handle.
-            zvp::ui::DragByTopStrip(window(), lParam, kHeight);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDC_ABOUT_OK) {
-                ::ShowWindow(window(), SW_HIDE);
-                return TRUE;
-            }
-            return FALSE;
-        case WM_DESTROY:
-            for (zvp::ui::ScopedBrush& brush : labelBrushes_) {
-                brush.reset();
-            }
-            plainBrush_.reset();
-            return FALSE;
-        default:
-            return FALSE;
+bool AboutBox::OnShowWindow(bool shown, LPARAM) {
+    if (shown) {
+        CentreOnScreen();
     }
+    return false;
+}
+
+bool AboutBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlID != IDC_ABOUT_OK) {
+        return false;
+    }
+    zvp::ui::PaintSkinButton(module_, item, kOkSkin);
+    return true;
+}
+
+bool AboutBox::OnLeftButtonDown(LPARAM position) {
+    // The whole box is its drag handle.
+    zvp::ui::DragByTopStrip(window(), position, kHeight);
+    return true;
+}
+
+bool AboutBox::OnCommand(int controlId, int) {
+    if (controlId != IDC_ABOUT_OK) {
+        return false;
+    }
+    ::ShowWindow(window(), SW_HIDE);
+    return true;
+}
+
+void AboutBox::OnDestroy() {
+    for (zvp::ui::ScopedBrush& brush : labelBrushes_) {
+        brush.reset();
+    }
+    plainBrush_.reset();
 }

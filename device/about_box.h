@@ -16,11 +16,15 @@ public:
     HWND Create(HINSTANCE module, HWND owner);
 
 protected:
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnInit() override;
+    HBRUSH OnCtlColor(HDC dc, HWND control) override;
+    bool OnShowWindow(bool shown, LPARAM reason) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    bool OnLeftButtonDown(LPARAM position) override;
+    bool OnCommand(int controlId, int notification) override;
+    void OnDestroy() override;
 
 private:
-    void OnInitDialog();
-    INT_PTR OnLabelColour(HDC dc, HWND control);
     void CentreOnScreen();
 
     HINSTANCE module_ = nullptr;

@@ -50,30 +50,33 @@ bool ControlPanel::Held(int controlId) const {
     return false;
 }
 
+bool ControlPanel::OnLeftButtonDown(LPARAM position) {
+    zvp::ui::DragByTopStrip(window(), position, zvp::kControlPanelDragStrip);
+    return true;
+}
+
+bool ControlPanel::OnShowWindow(bool shown, LPARAM) {
+    if (shown) {
+        OnShown();
+    }
+    return false;
+}
+
+bool ControlPanel::OnCommand(int controlId, int notification) {
+    if (notification == BN_CLICKED) {
+        OnClick(controlId);
+    }
+    return true;
+}
+
+void ControlPanel::OnDestroy() {
+    if (services_.installStatusHandOver) {
+        services_.installStatusHandOver(nullptr);
+    }
+}
+
 INT_PTR ControlPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_LBUTTONDOWN:
-            zvp::ui::DragByTopStrip(window(), lParam, zvp::kControlPanelDragStrip);
-            return TRUE;
-        case WM_SHOWWINDOW:
-            if (wParam) {
-                OnShown();
-            }
-            return FALSE;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED) {
-                OnCommand(LOWORD(wParam));
-            }
-            return TRUE;
         case kStatus1Message:
             ApplyStatus1(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
             return TRUE;
@@ -89,17 +92,12 @@ INT_PTR ControlPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kCaptureButtonsBackMessage:
             EnableCaptureButtons();
             return TRUE;
-        case WM_DESTROY:
-            if (services_.installStatusHandOver) {
-                services_.installStatusHandOver(nullptr);
-            }
-            return FALSE;
         default:
             return FALSE;
     }
 }
 
-void ControlPanel::OnInitDialog() {
+bool ControlPanel::OnInit() {
     if (module_ == nullptr) {
         module_ = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window(), GWLP_HINSTANCE));
     }
@@ -134,6 +132,7 @@ void ControlPanel::OnInitDialog() {
     if (services_.installStatusHandOver) {
         services_.installStatusHandOver(this);
     }
+    return true;
 }
 
 void ControlPanel::OnShown() {
@@ -141,35 +140,36 @@ void ControlPanel::OnShown() {
     ::InvalidateRect(window(), nullptr, TRUE);
 }
 
-void ControlPanel::OnTimer(UINT_PTR timer) {
+bool ControlPanel::OnTimer(UINT_PTR timer) {
     switch (timer) {
         case kNumberChoiceTimer:
             app_.panelFunction = zvp::kFunctionNone;
             CloseNumberChoice();
-            return;
+            return true;
         case kZoomReadingTimer:
             ::KillTimer(window(), kZoomReadingTimer);
             app_.zoomShown = 0;
-            return;
+            return true;
         case kIrisReadingTimer:
             ::KillTimer(window(), kIrisReadingTimer);
             app_.irisShown = 0;
-            return;
+            return true;
         default:
-            return;
+            return true;
     }
 }
 
-void ControlPanel::OnDrawItem(const DRAWITEMSTRUCT& item) {
+bool ControlPanel::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const int id = static_cast<int>(item.CtlID);
     DriveHeldButton(item);
     if (id == IDC_CP_CAPTURE) {
         zvp::ui::PaintSkinButton(module_, item, zvp::ControlPanelCaptureSkin(app_.stillShown != 0));
-        return;
+        return true;
     }
     if (const zvp::ui::SkinBitmaps* skin = zvp::ui::FindSkinButton(zvp::ControlPanelSkins(), id)) {
         zvp::ui::PaintSkinButton(module_, item, *skin);
     }
+    return true;
 }
 
 // A held button is driven by how the system draws it: selected while the
@@ -209,7 +209,7 @@ void ControlPanel::DriveHeldButton(const DRAWITEMSTRUCT& item) {
     }
 }
 
-void ControlPanel::OnCommand(int controlId) {
+void ControlPanel::OnClick(int controlId) {
     if (controlId >= IDC_CP_NUMBER1 && controlId <= IDC_CP_NUMBER8) {
         SendNumber(controlId - IDC_CP_NUMBER1 + 1);
         return;

@@ -43,13 +43,17 @@ public:
     bool Held(int controlId) const;
 
 protected:
+    bool OnInit() override;
+    bool OnCommand(int controlId, int notification) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    bool OnTimer(UINT_PTR timer) override;
+    bool OnLeftButtonDown(LPARAM position) override;
+    bool OnShowWindow(bool shown, LPARAM reason) override;
+    void OnDestroy() override;
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void OnInitDialog();
-    void OnCommand(int controlId);
-    void OnDrawItem(const DRAWITEMSTRUCT& item);
-    void OnTimer(UINT_PTR timer);
+    void OnClick(int controlId);
     void OnShown();
 
     void DriveHeldButton(const DRAWITEMSTRUCT& item);

@@ -43,34 +43,7 @@ bool MiniPanel::Held(int controlId) const {
     return false;
 }
 
-INT_PTR MiniPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_LBUTTONDOWN:
-            zvp::ui::DragByTopStrip(window(), lParam, zvp::kMiniPanelDragStrip);
-            return TRUE;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED) {
-                OnCommand(LOWORD(wParam));
-            }
-            return TRUE;
-        case kCaptureButtonsBackMessage:
-            EnableCaptureButtons();
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
-
-void MiniPanel::OnInitDialog() {
+bool MiniPanel::OnInit() {
     if (module_ == nullptr) {
         module_ = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window(), GWLP_HINSTANCE));
     }
@@ -81,29 +54,32 @@ void MiniPanel::OnInitDialog() {
     Enable(IDC_MINI_SAVE, false);
     Enable(IDC_MINI_PRINT, false);
     Enable(IDC_MINI_DIP, true);
+    return true;
 }
 
-void MiniPanel::OnTimer(UINT_PTR timer) {
+bool MiniPanel::OnTimer(UINT_PTR timer) {
     if (timer != kMiniHideTimer) {
-        return;
+        return true;
     }
     ::KillTimer(window(), kMiniHideTimer);
     if (app_.viewMode == kViewScreen) {
         app_.miniPanelShown = 0;
         ::ShowWindow(window(), SW_HIDE);
     }
+    return true;
 }
 
-void MiniPanel::OnDrawItem(const DRAWITEMSTRUCT& item) {
+bool MiniPanel::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const int id = static_cast<int>(item.CtlID);
     DriveZoomButton(item);
     if (id == IDC_MINI_CAPTURE) {
         zvp::ui::PaintSkinButton(module_, item, zvp::MiniPanelCaptureSkin(app_.stillShown != 0));
-        return;
+        return true;
     }
     if (const zvp::ui::SkinBitmaps* skin = zvp::ui::FindSkinButton(zvp::MiniPanelSkins(), id)) {
         zvp::ui::PaintSkinButton(module_, item, *skin);
     }
+    return true;
 }
 
 // As on the control panel: pressed while drawn selected, released when drawn
@@ -135,7 +111,27 @@ void MiniPanel::DriveZoomButton(const DRAWITEMSTRUCT& item) {
     }
 }
 
-void MiniPanel::OnCommand(int controlId) {
+bool MiniPanel::OnCommand(int controlId, int notification) {
+    if (notification == BN_CLICKED) {
+        OnClick(controlId);
+    }
+    return true;
+}
+
+bool MiniPanel::OnLeftButtonDown(LPARAM position) {
+    zvp::ui::DragByTopStrip(window(), position, zvp::kMiniPanelDragStrip);
+    return true;
+}
+
+INT_PTR MiniPanel::OnMessage(UINT message, WPARAM, LPARAM) {
+    if (message != kCaptureButtonsBackMessage) {
+        return FALSE;
+    }
+    EnableCaptureButtons();
+    return TRUE;
+}
+
+void MiniPanel::OnClick(int controlId) {
     switch (controlId) {
         case IDC_MINI_CAPTURE:
             return CaptureOrRelease();

@@ -31,13 +31,15 @@ public:
     bool Held(int controlId) const;
 
 protected:
+    bool OnInit() override;
+    bool OnCommand(int controlId, int notification) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    bool OnTimer(UINT_PTR timer) override;
+    bool OnLeftButtonDown(LPARAM position) override;
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void OnInitDialog();
-    void OnCommand(int controlId);
-    void OnDrawItem(const DRAWITEMSTRUCT& item);
-    void OnTimer(UINT_PTR timer);
+    void OnClick(int controlId);
     void DriveZoomButton(const DRAWITEMSTRUCT& item);
     void CaptureOrRelease();
     void StartWorker(bool print);

@@ -13,14 +13,11 @@ HWND SplashWindow::Create(HINSTANCE module, HWND owner) {
     return CreateModeless(module, IDD_SPLASH, owner);
 }
 
-INT_PTR SplashWindow::OnMessage(UINT message, WPARAM, LPARAM) {
-    if (message != WM_INITDIALOG) {
-        return FALSE;
-    }
+bool SplashWindow::OnInit() {
     // The full-screen metrics are the client area of a maximised window: the
     // screen without the task bar, so the splash never sits under it.
     const int x = (::GetSystemMetrics(SM_CXFULLSCREEN) - kWidth) / 2;
     const int y = (::GetSystemMetrics(SM_CYFULLSCREEN) - kHeight) / 2;
     ::MoveWindow(window(), x, y, kWidth, kHeight, FALSE);
-    return TRUE;
+    return true;
 }

@@ -12,5 +12,5 @@ public:
     HWND Create(HINSTANCE module, HWND owner);
 
 protected:
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnInit() override;
 };

@@ -53,40 +53,31 @@ bool DipDialog::Latched(int controlId) const {
     return button != nullptr && button->latchIndex >= 0 && latched_[button->latchIndex];
 }
 
-INT_PTR DipDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_SHOWWINDOW:
-            if (wParam) {
-                EnableOpeners(false);
-            }
-            return FALSE;
-        case WM_CTLCOLORSTATIC: {
-            ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<INT_PTR>(labelBrush_.get());
-        }
-        case WM_HSCROLL:
-            OnSlider(reinterpret_cast<HWND>(lParam));
-            return TRUE;
-        case WM_LBUTTONDOWN:
-            OnLeftButtonDown(lParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED) {
-                OnCommand(LOWORD(wParam));
-            }
-            return TRUE;
-        default:
-            return FALSE;
+bool DipDialog::OnShowWindow(bool shown, LPARAM) {
+    if (shown) {
+        EnableOpeners(false);
     }
+    return false;
 }
 
-void DipDialog::OnInitDialog() {
+HBRUSH DipDialog::OnCtlColor(HDC dc, HWND) {
+    ::SetBkMode(dc, TRANSPARENT);
+    return labelBrush_.get();
+}
+
+bool DipDialog::OnHorizontalScroll(HWND control) {
+    OnSlider(control);
+    return true;
+}
+
+bool DipDialog::OnCommand(int controlId, int notification) {
+    if (notification == BN_CLICKED) {
+        OnClick(controlId);
+    }
+    return true;
+}
+
+bool DipDialog::OnInit() {
     if (module_ == nullptr) {
         module_ = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window(), GWLP_HINSTANCE));
     }
@@ -114,6 +105,7 @@ void DipDialog::OnInitDialog() {
     for (int slider : kSliders) {
         zvp::ui::ShowControl(window(), slider, false);
     }
+    return true;
 }
 
 void DipDialog::OnSlider(HWND slider) {
@@ -137,19 +129,20 @@ void DipDialog::OnSlider(HWND slider) {
     }
 }
 
-void DipDialog::OnLeftButtonDown(LPARAM lParam) {
+bool DipDialog::OnLeftButtonDown(LPARAM lParam) {
     if (zvp::ui::DragByTopStrip(window(), lParam, zvp::kDipDragStrip)) {
-        return;
+        return true;
     }
     if (!labelFlag_ || !zvp::IsHistogramLabelPress(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) {
-        return;
+        return true;
     }
     const bool checked = ::IsDlgButtonChecked(window(), IDC_DIP_HISTOGRAM) == BST_CHECKED;
     ::CheckDlgButton(window(), IDC_DIP_HISTOGRAM, checked ? BST_UNCHECKED : BST_CHECKED);
     ApplyHistogramBox();
+    return true;
 }
 
-void DipDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
+bool DipDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const int id = static_cast<int>(item.CtlID);
     const zvp::DipModeButton* button = zvp::FindDipModeButton(id);
     // Pressing a latching button lights it and puts the others out; Normal
@@ -170,12 +163,13 @@ void DipDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
     } else if (id == IDC_DIP_RESET) {
         skin = zvp::DipResetSkin();
     } else {
-        return;
+        return true;
     }
     zvp::ui::PaintSkinButton(module_, item, skin, Latched(id));
+    return true;
 }
 
-void DipDialog::OnCommand(int controlId) {
+void DipDialog::OnClick(int controlId) {
     if (zvp::FindDipModeButton(controlId) != nullptr) {
         ChooseMode(controlId);
         return;

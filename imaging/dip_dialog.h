@@ -29,14 +29,17 @@ public:
     bool Latched(int controlId) const;
 
 protected:
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnInit() override;
+    bool OnShowWindow(bool shown, LPARAM reason) override;
+    HBRUSH OnCtlColor(HDC dc, HWND control) override;
+    bool OnHorizontalScroll(HWND control) override;
+    bool OnLeftButtonDown(LPARAM position) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    bool OnCommand(int controlId, int notification) override;
 
 private:
-    void OnInitDialog();
-    void OnCommand(int controlId);
-    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnClick(int controlId);
     void OnSlider(HWND slider);
-    void OnLeftButtonDown(LPARAM lParam);
     void ChooseMode(int controlId);
     void ApplyHistogramBox();
     void Reset();

@@ -54,7 +54,7 @@ HWND RecordingDialog::Create(HINSTANCE module, HWND owner) {
     return CreateModeless(module, IDD_RECORDING, owner);
 }
 
-void RecordingDialog::OnInitDialog() {
+bool RecordingDialog::OnInit() {
     app_.recordWindow = window();
     idle_ = true;
     SetWindowTextW(window(), L"Avi Generate");
@@ -84,6 +84,7 @@ void RecordingDialog::OnInitDialog() {
             zvp::ui::MakeLabelBrush(window(), kLabelControls[i], skin.get(), 0, 0));
     }
     greyBrush_.reset(CreateSolidBrush(RGB(0xEE, 0xEE, 0xEE)));
+    return true;
 }
 
 HBRUSH RecordingDialog::BrushFor(HWND control) {
@@ -147,7 +148,7 @@ void RecordingDialog::ApplyCaptionBox() {
     }
 }
 
-void RecordingDialog::OnLeftButtonDown(LPARAM lParam) {
+bool RecordingDialog::OnLeftButtonDown(LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
     switch (ClassifyPanelClick(x, y, idle_)) {
@@ -187,21 +188,22 @@ void RecordingDialog::OnLeftButtonDown(LPARAM lParam) {
         case PanelClick::kNone:
             break;
     }
+    return true;
 }
 
-void RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
+bool RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const int id = static_cast<int>(item.CtlID);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool selectionChanged = (item.itemAction & ODA_SELECT) != 0;
     if (id == IDC_REC_RECORD) {
         zvp::ui::PaintSkinButton(module_, item, RecordButtonBitmaps(!idle_));
-        return;
+        return true;
     }
     if (const zvp::ui::SkinBitmaps* skin = zvp::ui::FindSkinButton(VideoPanelButtons(), id)) {
         zvp::ui::PaintSkinButton(module_, item, *skin);
     }
     if (!selectionChanged) {
-        return;
+        return true;
     }
     const bool frameButton = id == IDC_REC_FRAME_DOWN || id == IDC_REC_FRAME_UP;
     const bool limitButton = id == IDC_REC_LIMIT_DOWN || id == IDC_REC_LIMIT_UP;
@@ -213,7 +215,7 @@ void RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
         } else {
             frameStep_ = 0;
         }
-        return;
+        return true;
     }
     if (limitButton) {
         if (selected) {
@@ -223,7 +225,7 @@ void RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
         } else {
             limitStep_ = 0;
         }
-        return;
+        return true;
     }
     const auto holds = VideoPanelHoldButtons();
     for (std::size_t i = 0; i < holds.size(); ++i) {
@@ -254,11 +256,12 @@ void RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
                                           zvp::ui::kReadingShownMs);
             }
         }
-        return;
+        return true;
     }
+    return true;
 }
 
-void RecordingDialog::OnCommand(int controlId, int notification) {
+bool RecordingDialog::OnCommand(int controlId, int notification) {
     switch (controlId) {
         case IDC_REC_RECORD:
             if (idle_) {
@@ -275,39 +278,39 @@ void RecordingDialog::OnCommand(int controlId, int notification) {
             } else {
                 StopRecording();
             }
-            return;
+            return true;
         case IDC_REC_CLOSE:
             zvp::ui::EnableControl(app_.mainWindow, IDC_MAIN_AVI, true);
             ShowWindow(window(), SW_HIDE);
-            return;
+            return true;
         case IDC_REC_DIP:
             ShowWindow(app_.dipWindow, SW_SHOW);
-            return;
+            return true;
         case IDC_REC_NO_COMPRESSION:
             ChooseCompression(kNoCompression);
-            return;
+            return true;
         case IDC_REC_MPEG4_HIGH:
             ChooseCompression(kMpeg4HighQuality);
-            return;
+            return true;
         case IDC_REC_MPEG4_LOW:
             ChooseCompression(kMpeg4LowQuality);
-            return;
+            return true;
         case IDC_REC_LIMIT_ON:
             ApplyLimitBox();
-            return;
+            return true;
         case IDC_REC_TIME_STAMP:
             app_.timeStampOn = IsDlgButtonChecked(window(), IDC_REC_TIME_STAMP) == BST_CHECKED;
-            return;
+            return true;
         case IDC_REC_CAPTION_ON:
             ApplyCaptionBox();
-            return;
+            return true;
         case IDC_REC_CAPTION:
             if (notification == EN_SETFOCUS) {
                 app_.swallowSpace = 0;
             } else if (notification == EN_KILLFOCUS) {
                 app_.swallowSpace = 1;
             }
-            return;
+            return true;
         default:
             break;
     }
@@ -318,20 +321,21 @@ void RecordingDialog::OnCommand(int controlId, int notification) {
         // The lamps can only be switched off while one of them is lit.
         const std::uint32_t lamps = app_.status1 & kLampOffAllowedMask;
         if (controlId == IDC_REC_LAMP_OFF && lamps != 4 && lamps != 8) {
-            return;
+            return true;
         }
         app_.QueueCommand(button.command);
-        return;
+        return true;
     }
+    return true;
 }
 
-void RecordingDialog::OnTimer(UINT_PTR timer) {
+bool RecordingDialog::OnTimer(UINT_PTR timer) {
     switch (timer) {
         case kRecordLimitTimer:
             if (app_.recordingOn) {
                 StopRecording();
             }
-            return;
+            return true;
         case kRecordClockTimer: {
             const DWORD seconds = (GetTickCount() - app_.recordStartTick) / 1000;
             wchar_t clock[16];
@@ -340,36 +344,36 @@ void RecordingDialog::OnTimer(UINT_PTR timer) {
             SetDlgItemTextW(window(), IDC_REC_CLOCK, clock);
             blinkOn_ = !blinkOn_;
             UpdateUI();
-            return;
+            return true;
         }
         case kFrameStepDelayTimer:
             KillTimer(window(), kFrameStepDelayTimer);
             if (frameStep_ != 0) {
                 SetTimer(window(), kFrameStepRepeatTimer, kFrameRepeatMs, nullptr);
             }
-            return;
+            return true;
         case kFrameStepRepeatTimer:
             if (frameStep_ != 0) {
                 StepFrameRate(frameStep_ == 2);
             } else {
                 KillTimer(window(), kFrameStepRepeatTimer);
             }
-            return;
+            return true;
         case kLimitStepDelayTimer:
             KillTimer(window(), kLimitStepDelayTimer);
             if (limitStep_ != 0) {
                 SetTimer(window(), kLimitStepRepeatTimer, kLimitRepeatMs, nullptr);
             }
-            return;
+            return true;
         case kLimitStepRepeatTimer:
             if (limitStep_ == 0) {
                 KillTimer(window(), kLimitStepRepeatTimer);
             } else {
                 StepLimit(limitStep_ == 2);
             }
-            return;
+            return true;
         default:
-            return;
+            return true;
     }
 }
 
@@ -411,32 +415,26 @@ void RecordingDialog::SetSwitching(bool switching) {
     UpdateUI();
 }
 
+HBRUSH RecordingDialog::OnCtlColor(HDC dc, HWND control) {
+    SetBkMode(dc, TRANSPARENT);
+    return BrushFor(control);
+}
+
+bool RecordingDialog::OnShowWindow(bool shown, LPARAM) {
+    if (shown) {
+        zvp::ui::EnableControl(app_.mainWindow, IDC_MAIN_AVI, false);
+    }
+    return false;
+}
+
+void RecordingDialog::OnDestroy() {
+    for (auto& brush : labelBrushes_) {
+        brush.reset();
+    }
+}
+
 INT_PTR RecordingDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_CTLCOLORSTATIC: {
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<INT_PTR>(BrushFor(reinterpret_cast<HWND>(lParam)));
-        }
-        case WM_DRAWITEM:
-            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_LBUTTONDOWN:
-            OnLeftButtonDown(lParam);
-            return TRUE;
-        case WM_SHOWWINDOW:
-            if (wParam) {
-                zvp::ui::EnableControl(app_.mainWindow, IDC_MAIN_AVI, false);
-            }
-            return FALSE;
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return TRUE;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return TRUE;
         case kRecordingTimersMessage:
             ApplyRecordingTimers(app_, window(), wParam, lParam);
             return TRUE;
@@ -454,11 +452,6 @@ INT_PTR RecordingDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case zvp::ui::kUpdateUIMessage:
             UpdateUI();
             return TRUE;
-        case WM_DESTROY:
-            for (auto& brush : labelBrushes_) {
-                brush.reset();
-            }
-            return FALSE;
         default:
             return FALSE;
     }

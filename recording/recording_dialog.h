@@ -64,14 +64,17 @@ public:
     static Services ProgramServices();
 
 protected:
+    bool OnInit() override;
+    HBRUSH OnCtlColor(HDC dc, HWND control) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    bool OnLeftButtonDown(LPARAM position) override;
+    bool OnShowWindow(bool shown, LPARAM reason) override;
+    bool OnCommand(int controlId, int notification) override;
+    bool OnTimer(UINT_PTR timer) override;
+    void OnDestroy() override;
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void OnInitDialog();
-    void OnDrawItem(const DRAWITEMSTRUCT& item);
-    void OnCommand(int controlId, int notification);
-    void OnTimer(UINT_PTR timer);
-    void OnLeftButtonDown(LPARAM lParam);
     void StepFrameRate(bool up);
     void StepLimit(bool up);
     void ChooseCompression(std::uint8_t code);

@@ -85,7 +85,7 @@ bool OptionsDialog::BrowseForQuickSaveFolderUsing(HWND owner, std::wstring& fold
     return true;
 }
 
-void OptionsDialog::OnInitDialog() {
+bool OptionsDialog::OnInit() {
     app_.optionsWindow = window();
     zvp::ui::PlaceControls(window(), zvp::kOptionsPlacements, false);
     zvp::ui::ShowControl(window(), IDC_OPT_SAFE_GREY_KOREAN, false);
@@ -110,6 +110,7 @@ void OptionsDialog::OnInitDialog() {
     app_.delayTime = settings.delayTime;
     app_.alwaysFull = settings.alwaysFull;
     app_.safeMode = settings.safeMode;
+    return true;
 }
 
 void OptionsDialog::OnShown() {
@@ -121,7 +122,7 @@ void OptionsDialog::OnShown() {
     app_.safeMode = settings.safeMode;
 }
 
-INT_PTR OptionsDialog::OnShowWindow(bool shown, LPARAM status) {
+bool OptionsDialog::OnShowWindow(bool shown, LPARAM status) {
     if (shown && status == SW_PARENTOPENING) {
         // The main window is restored from a minimise. The default handling
         // shows the dialog again through a plain show, which must not count
@@ -130,12 +131,12 @@ INT_PTR OptionsDialog::OnShowWindow(bool shown, LPARAM status) {
         reappearingWithOwner_ = true;
         ::DefWindowProcW(window(), WM_SHOWWINDOW, TRUE, status);
         reappearingWithOwner_ = false;
-        return TRUE;
+        return true;
     }
     if (shown && status == 0 && !reappearingWithOwner_) {
         OnShown();
     }
-    return FALSE;
+    return false;
 }
 
 void OptionsDialog::ShowSettings(const zvp::Settings& settings) {
@@ -182,7 +183,7 @@ void OptionsDialog::Toggle(int checkBoxId) {
     ::CheckDlgButton(window(), checkBoxId, checked ? BST_UNCHECKED : BST_CHECKED);
 }
 
-void OptionsDialog::OnLeftButtonDown(LPARAM lParam) {
+bool OptionsDialog::OnLeftButtonDown(LPARAM lParam) {
     switch (zvp::ClassifyOptionsClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
                                       app_.highSpeed != 0)) {
         case zvp::OptionsClick::kMoveWindow:
@@ -197,56 +198,49 @@ void OptionsDialog::OnLeftButtonDown(LPARAM lParam) {
         case zvp::OptionsClick::kNothing:
             break;
     }
+    return true;
 }
 
-INT_PTR OptionsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_SHOWWINDOW:
-            return OnShowWindow(wParam != 0, lParam);
-        case WM_HSCROLL:
-            if (reinterpret_cast<HWND>(lParam) == Item(IDC_OPT_DELAY)) {
-                ShowDelaySeconds(static_cast<uint32_t>(
-                    ::SendDlgItemMessageW(window(), IDC_OPT_DELAY, TBM_GETPOS, 0, 0)));
-                return TRUE;
-            }
-            return FALSE;
-        case WM_CTLCOLORSTATIC:
-            ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<INT_PTR>(labelBrush_.get());
-        case WM_LBUTTONDOWN:
-            OnLeftButtonDown(lParam);
-            return TRUE;
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            const zvp::ui::SkinBitmaps* skin =
-                zvp::ui::FindSkinButton(zvp::kOptionsButtons, static_cast<int>(item->CtlID));
-            if (skin == nullptr) {
-                return FALSE;
-            }
-            zvp::ui::PaintSkinButton(module_, *item, *skin);
-            return TRUE;
-        }
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDC_OPT_OK:
-                    OnOk();
-                    return TRUE;
-                case IDC_OPT_CANCEL:
-                    ::ShowWindow(window(), SW_HIDE);
-                    return TRUE;
-                case IDC_OPT_CHANGE:
-                    OnChangeFolder();
-                    return TRUE;
-                default:
-                    return FALSE;
-            }
-        case WM_DESTROY:
-            labelBrush_.reset();
-            return FALSE;
-        default:
-            return FALSE;
+bool OptionsDialog::OnHorizontalScroll(HWND control) {
+    if (control != Item(IDC_OPT_DELAY)) {
+        return false;
     }
+    ShowDelaySeconds(
+        static_cast<uint32_t>(::SendDlgItemMessageW(window(), IDC_OPT_DELAY, TBM_GETPOS, 0, 0)));
+    return true;
+}
+
+HBRUSH OptionsDialog::OnCtlColor(HDC dc, HWND) {
+    ::SetBkMode(dc, TRANSPARENT);
+    return labelBrush_.get();
+}
+
+bool OptionsDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    const zvp::ui::SkinBitmaps* skin =
+        zvp::ui::FindSkinButton(zvp::kOptionsButtons, static_cast<int>(item.CtlID));
+    if (skin == nullptr) {
+        return false;
+    }
+    zvp::ui::PaintSkinButton(module_, item, *skin);
+    return true;
+}
+
+bool OptionsDialog::OnCommand(int controlId, int) {
+    switch (controlId) {
+        case IDC_OPT_OK:
+            OnOk();
+            return true;
+        case IDC_OPT_CANCEL:
+            ::ShowWindow(window(), SW_HIDE);
+            return true;
+        case IDC_OPT_CHANGE:
+            OnChangeFolder();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void OptionsDialog::OnDestroy() {
+    labelBrush_.reset();
 }

@@ -43,15 +43,19 @@ public:
     static bool BrowseForQuickSaveFolderUsing(HWND owner, std::wstring& folder, ShellBrowse browse);
 
 protected:
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnInit() override;
+    bool OnShowWindow(bool shown, LPARAM status) override;
+    bool OnHorizontalScroll(HWND control) override;
+    HBRUSH OnCtlColor(HDC dc, HWND control) override;
+    bool OnLeftButtonDown(LPARAM position) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    bool OnCommand(int controlId, int notification) override;
+    void OnDestroy() override;
 
 private:
-    void OnInitDialog();
-    INT_PTR OnShowWindow(bool shown, LPARAM status);
     void OnShown();
     void OnOk();
     void OnChangeFolder();
-    void OnLeftButtonDown(LPARAM lParam);
     void ShowSettings(const zvp::Settings& settings);
     void ShowDelaySeconds(uint32_t seconds);
     void Toggle(int checkBoxId);

@@ -23,12 +23,7 @@ namespace panel_test {
 
 // A window from a template that only exists: its controls can be enabled,
 // shown and looked at.
-class PlainDialog : public zvp::ui::Dialog {
-protected:
-    INT_PTR OnMessage(UINT message, WPARAM, LPARAM) override {
-        return message == WM_INITDIALOG ? TRUE : FALSE;
-    }
-};
+class PlainDialog : public zvp::ui::Dialog {};
 
 // A command word written out from its function and parameter numbers.
 constexpr uint32_t W(uint16_t function, uint16_t parameter) {

@@ -24,12 +24,7 @@ ViewerApp& TheApp() {
 
 namespace {
 
-class PlainDialog : public zvp::ui::Dialog {
-protected:
-    INT_PTR OnMessage(UINT message, WPARAM, LPARAM) override {
-        return message == WM_INITDIALOG ? TRUE : FALSE;
-    }
-};
+class PlainDialog : public zvp::ui::Dialog {};
 
 HINSTANCE Module() {
     return ::GetModuleHandleW(nullptr);

@@ -32,40 +32,33 @@ constexpr std::array kDisabledAtStart{
 
 class PanelDemo : public Dialog {
 protected:
-    INT_PTR OnMessage(UINT message, WPARAM, LPARAM lParam) override {
-        switch (message) {
-            case WM_INITDIALOG: {
-                ::MoveWindow(window(), 10, 10, 245, 652, FALSE);
-                PlaceControls(window(), ControlPanelLayout(), true);
-                for (int id : {IDC_CP_APER_OFF, IDC_CP_FREEZE_ON, IDC_CP_XGA, IDC_CP_LAMP_LOWER,
-                               IDC_CP_LAMP_NONE, IDC_CP_SOURCE_EXT1, IDC_CP_SOURCE_EXT2}) {
-                    ShowControl(window(), id, false);
-                }
-                for (int id : {IDC_CP_APER_ON, IDC_CP_HINT_IMAGE_SAVE}) {
-                    ShowControl(window(), id, true);
-                }
-                for (int id : kDisabledAtStart) {
-                    EnableControl(window(), id, false);
-                }
-                return TRUE;
-            }
-            case WM_DRAWITEM: {
-                const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-                // Cap takes its words from the picture shown; here the live one.
-                if (item.CtlID == IDC_CP_CAPTURE) {
-                    PaintSkinButton(::GetModuleHandleW(nullptr), item,
-                                    ControlPanelCaptureSkin(false));
-                } else if (const SkinBitmaps* skin =
-                               FindSkinButton(ControlPanelSkins(), item.CtlID)) {
-                    PaintSkinButton(::GetModuleHandleW(nullptr), item, *skin);
-                }
-                return TRUE;
-            }
-            case WM_LBUTTONDOWN:
-                DragByTopStrip(window(), lParam, 22);
-                return TRUE;
+    bool OnInit() override {
+        ::MoveWindow(window(), 10, 10, 245, 652, FALSE);
+        PlaceControls(window(), ControlPanelLayout(), true);
+        for (int id : {IDC_CP_APER_OFF, IDC_CP_FREEZE_ON, IDC_CP_XGA, IDC_CP_LAMP_LOWER,
+                       IDC_CP_LAMP_NONE, IDC_CP_SOURCE_EXT1, IDC_CP_SOURCE_EXT2}) {
+            ShowControl(window(), id, false);
         }
-        return FALSE;
+        for (int id : {IDC_CP_APER_ON, IDC_CP_HINT_IMAGE_SAVE}) {
+            ShowControl(window(), id, true);
+        }
+        for (int id : kDisabledAtStart) {
+            EnableControl(window(), id, false);
+        }
+        return true;
+    }
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override {
+        // Cap takes its words from the picture shown; here the live one.
+        if (item.CtlID == IDC_CP_CAPTURE) {
+            PaintSkinButton(::GetModuleHandleW(nullptr), item, ControlPanelCaptureSkin(false));
+        } else if (const SkinBitmaps* skin = FindSkinButton(ControlPanelSkins(), item.CtlID)) {
+            PaintSkinButton(::GetModuleHandleW(nullptr), item, *skin);
+        }
+        return true;
+    }
+    bool OnLeftButtonDown(LPARAM position) override {
+        DragByTopStrip(window(), position, 22);
+        return true;
     }
 };
 
