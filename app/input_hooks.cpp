@@ -16,6 +16,7 @@
 #include "device/panels_program.h"
 #include "app/process_objects.h"
 #include "ui/program_messages.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ void ShowMiniPanel(ViewerApp& app, bool armHideTimer) {
     if (app.miniPanelWindow == nullptr) {
         return;
     }
-    ::ShowWindow(app.miniPanelWindow, SW_SHOW);
-    ::KillTimer(app.miniPanelWindow, kMiniHideTimer);
+    zvp::ui::ShowWindowChecked(app.miniPanelWindow, SW_SHOW);
+    zvp::ui::StopWindowTimer(app.miniPanelWindow, kMiniHideTimer);
     if (armHideTimer) {
         RestartMiniPanelHideTimer(app);
     }

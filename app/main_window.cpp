@@ -18,6 +18,7 @@
 #include "ui/skin_choice.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ constexpr int kDragStripHeight = 22;
 
 void ShowIfPresent(HWND window, int command) {
     if (window != nullptr) {
-        ::ShowWindow(window, command);
+        zvp::ui::ShowWindowChecked(window, command);
     }
 }
 

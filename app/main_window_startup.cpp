@@ -25,6 +25,7 @@
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ constexpr zvp::ui::ControlPlacement kHalfLayout[] = {
 
 void HideAtOnce(HWND window) {
     if (window != nullptr) {
-        ::ShowWindow(window, SW_HIDE);
+        zvp::ui::ShowWindowChecked(window, SW_HIDE);
     }
 }
 
@@ -94,7 +95,7 @@ void MainWindow::ShowSplash() {
     ::ShowWindow(window(), SW_HIDE);
     app_.splashWindow = TheSplash().Create(module_, window());
     if (app_.splashWindow != nullptr) {
-        ::ShowWindow(app_.splashWindow, SW_SHOW);
+        zvp::ui::ShowWindowChecked(app_.splashWindow, SW_SHOW);
         // The camera wait blocks this thread: paint the splash now.
         ::UpdateWindow(app_.splashWindow);
     }
@@ -104,7 +105,7 @@ void MainWindow::CloseSplash(bool pause) {
     if (app_.splashWindow == nullptr) {
         return;
     }
-    ::ShowWindow(app_.splashWindow, SW_HIDE);
+    zvp::ui::ShowWindowChecked(app_.splashWindow, SW_HIDE);
     if (pause) {
         ::Sleep(kSplashLingerMs);
     }
@@ -129,7 +130,7 @@ bool MainWindow::InitialiseCameraLink() {
         return false;
     }
     app_.highSpeed = speed == 1 ? 1 : 0;
-    ::SetWindowTextW(window(), app_.highSpeed ? kHighSpeedTitle : kFullSpeedTitle);
+    zvp::ui::SetWindowTextChecked(window(), app_.highSpeed ? kHighSpeedTitle : kFullSpeedTitle);
     return true;
 }
 
@@ -216,7 +217,7 @@ void MainWindow::StartUp() {
     StartLiveVideo();
     ::ShowWindow(window(), SW_SHOW);
     if (app_.controlPanelWindow != nullptr) {
-        ::ShowWindow(app_.controlPanelWindow, SW_SHOW);
+        zvp::ui::ShowWindowChecked(app_.controlPanelWindow, SW_SHOW);
     }
     if (fit == ScreenFit::Cramped) {
         zvp::ui::ShowCodedMessage(window(), kScreenCramped);

@@ -14,6 +14,7 @@
 #include "imaging/picture_header.h"
 #include "imaging/still_saving.h"
 #include "ui/program_messages.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -227,8 +228,8 @@ void QuickSave(ViewerApp& app) {
             // As after "Cap": the still is repainted and the panels give
             // "Cap", "Save" and "Print".
             if (viewer.mainWindow != nullptr) {
-                ::SetTimer(viewer.mainWindow, zvp::ui::kMainStillTimer,
-                           zvp::ui::kMainStillTimerPeriodMs, nullptr);
+                zvp::ui::StartWindowTimer(viewer.mainWindow, zvp::ui::kMainStillTimer,
+                                          zvp::ui::kMainStillTimerPeriodMs);
             }
             PostCaptureButtonsBack(viewer);
         });

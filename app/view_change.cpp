@@ -6,6 +6,7 @@
 #include "device/panel_services.h"
 #include "resources/resource_ids.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void ShowButtons(HWND main, bool visible) {
 
 void ShowPanel(HWND panel, bool visible) {
     if (panel != nullptr) {
-        ::ShowWindow(panel, visible ? SW_SHOW : SW_HIDE);
+        zvp::ui::ShowWindowChecked(panel, visible ? SW_SHOW : SW_HIDE);
     }
 }
 

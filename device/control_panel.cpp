@@ -9,6 +9,7 @@
 #include "ui/program_messages.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ bool ControlPanel::OnInit() {
         module_ = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window(), GWLP_HINSTANCE));
     }
     app_.controlPanelWindow = window();
-    ::SetWindowTextW(window(), L"Control Panel");
+    zvp::ui::SetWindowTextChecked(window(), L"Control Panel");
     const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     ::MoveWindow(window(), (screenWidth - 975) / 2 + 730, (screenHeight - 758) / 2,
@@ -241,7 +242,7 @@ void ControlPanel::OnClick(int controlId) {
             return;
         case IDC_CP_DIP:
             if (app_.dipWindow != nullptr) {
-                ::ShowWindow(app_.dipWindow, SW_SHOW);
+                zvp::ui::ShowWindowChecked(app_.dipWindow, SW_SHOW);
             }
             return;
         case IDC_CP_CLOSE:
@@ -325,14 +326,14 @@ void ControlPanel::CaptureOrRelease() {
         Enable(IDC_CP_FILE_SAVE, true);
         Enable(IDC_CP_PRINT, true);
         if (app_.mainWindow != nullptr) {
-            ::SetTimer(app_.mainWindow, zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs,
-                       nullptr);
+            zvp::ui::StartWindowTimer(app_.mainWindow, zvp::ui::kMainStillTimer,
+                                      zvp::ui::kMainStillTimerPeriodMs);
         }
     } else {
         Enable(IDC_CP_FILE_SAVE, false);
         Enable(IDC_CP_PRINT, false);
         if (app_.mainWindow != nullptr) {
-            ::KillTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
+            zvp::ui::StopWindowTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
         }
     }
     Enable(IDC_CP_CAPTURE, true);
@@ -353,7 +354,7 @@ void ControlPanel::SwitchToMiniPanel() {
     app_.controlPanelShown = 0;
     ::ShowWindow(window(), SW_HIDE);
     if (app_.miniPanelWindow != nullptr) {
-        ::ShowWindow(app_.miniPanelWindow, SW_SHOW);
+        zvp::ui::ShowWindowChecked(app_.miniPanelWindow, SW_SHOW);
     }
     RestartMiniPanelHideTimer(app_);
 }
@@ -364,7 +365,7 @@ void ControlPanel::Close() {
         app_.miniPanelShown = 1;
         app_.controlPanelShown = 0;
         if (app_.miniPanelWindow != nullptr) {
-            ::ShowWindow(app_.miniPanelWindow, SW_SHOW);
+            zvp::ui::ShowWindowChecked(app_.miniPanelWindow, SW_SHOW);
         }
     }
     ::ShowWindow(window(), SW_HIDE);

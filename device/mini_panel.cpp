@@ -9,6 +9,7 @@
 #include "ui/program_messages.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -93,15 +94,15 @@ void MiniPanel::DriveZoomButton(const DRAWITEMSTRUCT& item) {
         if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) && held_[i]) {
             held_[i] = 0;
             if (app_.controlPanelWindow != nullptr) {
-                ::SetTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,
-                           zvp::ui::kReadingShownMs, nullptr);
+                zvp::ui::StartWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,
+                                          zvp::ui::kReadingShownMs);
             }
             app_.QueueCommand(zvp::StopMotionCommand());
         }
         if (item.itemState & ODS_SELECTED) {
             held_[i] = 1;
             if (app_.controlPanelWindow != nullptr) {
-                ::KillTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer);
+                zvp::ui::StopWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer);
             }
             app_.zoomShown = 1;
             app_.irisShown = 0;
@@ -144,7 +145,7 @@ void MiniPanel::OnClick(int controlId) {
             return;
         case IDC_MINI_DIP:
             if (app_.dipWindow != nullptr) {
-                ::ShowWindow(app_.dipWindow, SW_SHOW);
+                zvp::ui::ShowWindowChecked(app_.dipWindow, SW_SHOW);
             }
             return;
         case IDC_MINI_HALF:
@@ -158,7 +159,7 @@ void MiniPanel::OnClick(int controlId) {
             app_.miniPanelShown = 0;
             ::ShowWindow(window(), SW_HIDE);
             if (app_.controlPanelWindow != nullptr) {
-                ::ShowWindow(app_.controlPanelWindow, SW_SHOW);
+                zvp::ui::ShowWindowChecked(app_.controlPanelWindow, SW_SHOW);
             }
             return;
         default:
@@ -176,15 +177,15 @@ void MiniPanel::CaptureOrRelease() {
         Enable(IDC_MINI_SAVE, false);
         Enable(IDC_MINI_PRINT, false);
         if (app_.mainWindow != nullptr) {
-            ::KillTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
+            zvp::ui::StopWindowTimer(app_.mainWindow, zvp::ui::kMainStillTimer);
         }
         RestartMiniPanelHideTimer(app_);
     } else {
         Enable(IDC_MINI_SAVE, true);
         Enable(IDC_MINI_PRINT, true);
         if (app_.mainWindow != nullptr) {
-            ::SetTimer(app_.mainWindow, zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs,
-                       nullptr);
+            zvp::ui::StartWindowTimer(app_.mainWindow, zvp::ui::kMainStillTimer,
+                                      zvp::ui::kMainStillTimerPeriodMs);
         }
         // The still stays in view with its panel until the user goes on.
         ::KillTimer(window(), kMiniHideTimer);

@@ -2,6 +2,7 @@
 
 #include "app/viewer_app.h"
 #include "ui/program_messages.h"
+#include "ui/window_thread.h"
 
 using zvp::ui::kMiniHideTimer;
 
@@ -20,10 +21,10 @@ void RestartMiniPanelHideTimer(const ViewerApp& app) {
     if (app.miniPanelWindow == nullptr) {
         return;
     }
-    ::KillTimer(app.miniPanelWindow, kMiniHideTimer);
+    zvp::ui::StopWindowTimer(app.miniPanelWindow, kMiniHideTimer);
     // SetTimer would take 0 as its shortest period and hide the panel at
     // once; 0 means the panel stays up, as the mouse hook treats it.
     if (app.delayTime != 0) {
-        ::SetTimer(app.miniPanelWindow, kMiniHideTimer, app.delayTime, nullptr);
+        zvp::ui::StartWindowTimer(app.miniPanelWindow, kMiniHideTimer, app.delayTime);
     }
 }

@@ -19,6 +19,7 @@
 #include "ui/message_box.h"
 #include "ui/program_messages.h"
 #include "ui/win32_handles.h"
+#include "ui/window_thread.h"
 
 using namespace zvp::recording;
 using zvp::ui::kRecordClockPeriodMs;
@@ -312,14 +313,14 @@ void Recording::Release() {
 
 void ApplyRecordingTimers(const ViewerApp& app, HWND panel, WPARAM start, LPARAM limitMs) {
     if (start == 0 || !app.recordingOn) {
-        KillTimer(panel, kRecordLimitTimer);
-        KillTimer(panel, kRecordClockTimer);
+        zvp::ui::StopWindowTimer(panel, kRecordLimitTimer);
+        zvp::ui::StopWindowTimer(panel, kRecordClockTimer);
         return;
     }
     if (limitMs > 0) {
-        SetTimer(panel, kRecordLimitTimer, static_cast<UINT>(limitMs), nullptr);
+        zvp::ui::StartWindowTimer(panel, kRecordLimitTimer, static_cast<UINT>(limitMs));
     }
-    SetTimer(panel, kRecordClockTimer, kRecordClockPeriodMs, nullptr);
+    zvp::ui::StartWindowTimer(panel, kRecordClockTimer, kRecordClockPeriodMs);
 }
 
 void SetRecordingEndedOperation(void (*operation)(ViewerApp&)) {

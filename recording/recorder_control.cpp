@@ -8,6 +8,7 @@
 #include "recording/file_sink.h"
 #include "recording/pacing_timer.h"
 #include "ui/program_messages.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ void StopRecorder(ViewerApp& app) {
 void StopRecorderWithin(ViewerApp& app, DWORD limitMs) {
     lastStopEndedWhole = false;
     app.recordingOn = 0;
-    KillTimer(app.recordWindow, zvp::ui::kRecordLimitTimer);
-    KillTimer(app.recordWindow, zvp::ui::kRecordClockTimer);
+    zvp::ui::StopWindowTimer(app.recordWindow, zvp::ui::kRecordLimitTimer);
+    zvp::ui::StopWindowTimer(app.recordWindow, zvp::ui::kRecordClockTimer);
     if (app.pacingTimer) {
         app.pacingTimer->Kill();
     }

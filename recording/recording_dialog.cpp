@@ -57,7 +57,7 @@ HWND RecordingDialog::Create(HINSTANCE module, HWND owner) {
 bool RecordingDialog::OnInit() {
     app_.recordWindow = window();
     idle_ = true;
-    SetWindowTextW(window(), L"Avi Generate");
+    zvp::ui::SetWindowTextChecked(window(), L"Avi Generate");
     const PanelOrigin origin =
         VideoPanelOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     MoveWindow(window(), origin.x, origin.y, kPanelWidth, kPanelHeight, FALSE);
@@ -284,7 +284,7 @@ bool RecordingDialog::OnCommand(int controlId, int notification) {
             ShowWindow(window(), SW_HIDE);
             return true;
         case IDC_REC_DIP:
-            ShowWindow(app_.dipWindow, SW_SHOW);
+            zvp::ui::ShowWindowChecked(app_.dipWindow, SW_SHOW);
             return true;
         case IDC_REC_NO_COMPRESSION:
             ChooseCompression(kNoCompression);
