@@ -10,8 +10,6 @@ namespace {
 
 using zvp::ui::CodedMessage;
 
-std::atomic<void (*)()> recordPanelDisable{nullptr};
-
 uint32_t Query(ViewerApp& app, zvp::CameraDevice& camera, uint32_t query,
                std::atomic<uint32_t>& into) {
     const uint32_t reply = SendCommand(app, camera, query);
@@ -144,19 +142,15 @@ void ReportControlError(ViewerApp& app) {
     }
 }
 
-void SetRecordPanelDisable(void (*disable)()) {
-    recordPanelDisable = disable;
-}
-
-void DisableAllControls(ViewerApp& app) {
+void DisableAllControls(ViewerApp& app, const std::function<void()>& disableRecordPanel) {
     for (HWND window : {app.mainWindow, app.controlPanelWindow, app.miniPanelWindow}) {
         if (window != nullptr) {
             EnumChildWindows(window, DisableChild, 0);
         }
     }
     if (app.recordWindow != nullptr) {
-        if (auto* disable = recordPanelDisable.load()) {
-            disable();
+        if (disableRecordPanel) {
+            disableRecordPanel();
         } else {
             EnumChildWindows(app.recordWindow, DisableChild, 0);
         }

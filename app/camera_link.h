@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "app/end_program_timer.h"
 #include "app/viewer_app.h"
 #include "device/camera_device.h"
+#include "device/status_hand_over.h"
 #include "ui/coded_message.h"
 
 // Queries and commands the program sends by name.
@@ -40,19 +42,6 @@ inline constexpr zvp::ui::CodedMessage kControlRequestFailedMessage{
 inline constexpr zvp::ui::CodedMessage kControlQueryFailedMessage{
     L"ERROR (AEP00004)", kUsbProblemText, zvp::ui::MessageIcon::Stop};
 
-// The control panel's side of the status hand-over. The panel reads status1
-// or status2 from ViewerApp, and lastStatus1/lastStatus2 still hold what it
-// was last given, so it can tell which groups changed. Called from whichever
-// thread runs the exchange.
-class StatusHandOver {
-public:
-    virtual ~StatusHandOver() = default;
-    virtual void UpdateStatus1() = 0;
-    virtual void UpdateStatus2() = 0;
-    // The second status-2 update, made only while live video runs.
-    virtual void UpdateStatus2Live() = 0;
-};
-
 // The reply word, or 0xFFFFFFFF when the request failed after its retries.
 uint32_t SendCommand(ViewerApp& app, zvp::CameraDevice& camera, uint32_t command);
 // One attempt: the reply word on success, else the request's own result
@@ -68,8 +57,7 @@ void ExchangeStatus(ViewerApp& app, zvp::CameraDevice& camera, StatusHandOver* p
 void ReportStreamError(ViewerApp& app);
 void ReportControlError(ViewerApp& app);
 // Disables the main window's buttons and every control of the control panel,
-// the mini panel and the recording dialog, before a failure report.
-void DisableAllControls(ViewerApp& app);
-// The recording dialog's own way of disabling its controls (its skin pictures
-// stay drawn); until one is set, every control of the dialog is disabled.
-void SetRecordPanelDisable(void (*disable)());
+// the mini panel and the recording dialog, before a failure report. The
+// recording dialog is disabled its own way (its skin pictures stay drawn)
+// through `disableRecordPanel`; without one, every control of it is disabled.
+void DisableAllControls(ViewerApp& app, const std::function<void()>& disableRecordPanel = {});

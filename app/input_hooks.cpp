@@ -3,25 +3,26 @@
 // carrying them out on the windows.
 #include "app/input_hooks.h"
 
+#include <optional>
+
 #include "app/key_target.h"
 #include "app/live_control.h"
-#include "app/live_services_win32.h"
-#include "app/recording_toggle.h"
 #include "app/still_operations.h"
 #include "app/view_change.h"
 #include "app/view_rules.h"
 #include "device/control_panel.h"
 #include "device/mini_panel.h"
 #include "device/panel_services.h"
-#include "device/panels_program.h"
-#include "app/process_objects.h"
 #include "ui/program_messages.h"
 #include "ui/window_thread.h"
 
 namespace {
 
-// The hooks run on the user-interface thread of the one program.
+// The hooks run on the user-interface thread of the one program; a hook
+// procedure has no data of its own, so what it acts on is kept here while the
+// hooks are installed.
 ViewerApp* hookedApp = nullptr;
+std::optional<InputHookTargets> hookTargets;
 zvp::MouseWatch mouseWatch;
 
 using zvp::ui::kMiniHideTimer;
@@ -52,7 +53,7 @@ zvp::KeyboardState KeyboardStateOf(const ViewerApp& app, uint32_t key, uint32_t 
 
 void RequestView(ViewerApp& app, uint8_t view) {
     app.requestedViewMode = view;
-    ChangeView(app);
+    ChangeView(app, [&app] { return ToggleLive(app, hookTargets->live); });
 }
 
 // Esc on a still: the visible panel's switch goes to the still side first,
@@ -60,12 +61,12 @@ void RequestView(ViewerApp& app, uint8_t view) {
 void ResumeLive(ViewerApp& app) {
     if (app.miniPanelShown && !app.controlPanelShown) {
         if (app.miniPanelWindow != nullptr) {
-            TheMiniPanel().ShowLiveState(false);
+            hookTargets->miniPanel.ShowLiveState(false);
         }
     } else if (app.controlPanelWindow != nullptr) {
-        TheControlPanel().ShowLiveState(false);
+        hookTargets->controlPanel.ShowLiveState(false);
     }
-    ToggleLive(app);
+    ToggleLive(app, hookTargets->live);
 }
 
 void Carry(ViewerApp& app, zvp::KeyCommand command) {
@@ -80,7 +81,7 @@ void Carry(ViewerApp& app, zvp::KeyCommand command) {
             ResumeLive(app);
             return;
         case zvp::KeyCommand::QuickSave:
-            QuickSave(app);
+            QuickSave(app, hookTargets->live);
             return;
         case zvp::KeyCommand::None:
             return;
@@ -143,27 +144,11 @@ LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-bool CaptureFullStillOfProgram(ViewerApp& app) {
-    static ProgramLiveServices services(app, TheCamera(), TheImageProcessor());
-    return CaptureFullStill(app, services);
-}
-
-// The view change and the still operations that the panels and the live
-// toggle start are connected with the hooks, before the panels exist and
-// live first starts.
-void ConnectViewOperations() {
-    InstallPanelProgramHooks({.changeView = [](ViewerApp& app) { ChangeView(app); }});
-    InstallLiveWindowHooks({.showLiveState = ShowPanelsLiveState,
-                            .toggleRecording = [](ViewerApp& app) { ToggleRecording(app); },
-                            .captureFullStill = CaptureFullStillOfProgram});
-    ConnectRecording();
-}
-
 }  // namespace
 
-void InstallInputHooks(ViewerApp& app) {
+void InstallInputHooks(ViewerApp& app, const InputHookTargets& targets) {
+    hookTargets.emplace(targets);
     hookedApp = &app;
-    ConnectViewOperations();
     const DWORD thread = ::GetCurrentThreadId();
     app.keyboardHook = ::SetWindowsHookExW(WH_KEYBOARD, KeyboardHook, nullptr, thread);
     app.mouseHook = ::SetWindowsHookExW(WH_MOUSE, MouseHook, nullptr, thread);
@@ -179,4 +164,5 @@ void RemoveInputHooks(ViewerApp& app) {
         app.mouseHook = nullptr;
     }
     hookedApp = nullptr;
+    hookTargets.reset();
 }

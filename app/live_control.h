@@ -23,7 +23,6 @@ struct LiveStopLimits {
 // false when that failed (the failure has then been reported and the program
 // is closing). Never waits without bound: a start returns once reader A has
 // entered its loop or ended, a stop once reader A has ended or was ended.
-bool ToggleLive(ViewerApp& app);
 bool ToggleLive(ViewerApp& app, LiveServices& services, const LiveStopLimits& limits = {});
 
 // Gives reader A's thread, when there is one, at most `timeoutMs` to end and

@@ -1,11 +1,10 @@
 #include "app/live_services_win32.h"
 
-#include <atomic>
+#include <utility>
 
 #include "app/camera_link.h"
 #include "app/renderer.h"
 #include "app/screen_saver.h"
-#include "app/status_exchange.h"
 #include "app/viewer_app.h"
 #include "device/camera_device.h"
 #include "imaging/image_processor.h"
@@ -13,23 +12,9 @@
 #include "ui/program_messages.h"
 #include "ui/window_thread.h"
 
-namespace {
-
-std::atomic<void (*)(ViewerApp&, bool)> showLiveStateHook{nullptr};
-std::atomic<void (*)(ViewerApp&)> toggleRecordingHook{nullptr};
-std::atomic<bool (*)(ViewerApp&)> captureFullStillHook{nullptr};
-
-}  // namespace
-
-void InstallLiveWindowHooks(const LiveWindowHooks& hooks) {
-    showLiveStateHook = hooks.showLiveState;
-    toggleRecordingHook = hooks.toggleRecording;
-    captureFullStillHook = hooks.captureFullStill;
-}
-
 ProgramLiveServices::ProgramLiveServices(ViewerApp& app, zvp::CameraDevice& camera,
-                                         const zvp::ImageProcessor& images)
-    : app_(app), camera_(camera), images_(images) {}
+                                         const zvp::ImageProcessor& images, LiveWindowLinks links)
+    : app_(app), camera_(camera), images_(images), links_(std::move(links)) {}
 
 // A status exchange can still be on its way when the program ends (live was
 // stopped after a read whose exchange had just started). It uses these
@@ -65,9 +50,13 @@ uint32_t ProgramLiveServices::SendCommand(uint32_t command) {
 }
 
 void ProgramLiveServices::ExchangeStatus() {
-    // Through the program's exchange, which hands changed status words to the
-    // control panel.
-    ::ExchangeStatus(app_);
+    // Changed status words go to the control panel once it has installed
+    // itself; until then they wait for it.
+    ::ExchangeStatus(app_, camera_, statusHandOver_.load());
+}
+
+void ProgramLiveServices::InstallStatusHandOver(StatusHandOver* panel) {
+    statusHandOver_ = panel;
 }
 
 // The failure path runs on reader A, a painter or the user-interface thread.
@@ -79,7 +68,7 @@ bool ProgramLiveServices::OnWindowThread() const {
 
 void ProgramLiveServices::DisableAllControls() {
     if (OnWindowThread()) {
-        ::DisableAllControls(app_);
+        ::DisableAllControls(app_, links_.disableRecordPanel);
     } else {
         PostMessageW(app_.mainWindow, zvp::ui::kDisableAllControlsMessage, 0, 0);
     }
@@ -130,19 +119,18 @@ void ProgramLiveServices::ToggleRecording() {
         PostMessageW(app_.mainWindow, zvp::ui::kStopRecordingMessage, 0, 0);
         return;
     }
-    if (auto hook = toggleRecordingHook.load()) {
-        hook(app_);
+    if (links_.toggleRecording) {
+        links_.toggleRecording();
     }
 }
 
 bool ProgramLiveServices::CaptureFullStill() {
-    auto hook = captureFullStillHook.load();
-    return hook == nullptr || hook(app_);
+    return !links_.captureFullStill || links_.captureFullStill();
 }
 
 void ProgramLiveServices::ShowLiveState(bool live) {
-    if (auto hook = showLiveStateHook.load()) {
-        hook(app_, live);
+    if (links_.showLiveState) {
+        links_.showLiveState(live);
     }
     // The Video Panel's "DIP" button follows the still flag.
     if (app_.recordWindow != nullptr) {

@@ -1,33 +1,39 @@
-// The services the program's live pipeline runs on: the process-wide camera,
-// the camera exchange and its failure reports, the image processor, the
-// renderer, and the windows that follow live's start and stop.
+// The services the program's live pipeline runs on: the program's camera, the
+// camera exchange and its failure reports, the image processor, the renderer,
+// and the windows that follow live's start and stop.
 #pragma once
+
+#include <atomic>
+#include <functional>
 
 #include "app/live_services.h"
 
+class StatusHandOver;
 class ViewerApp;
 namespace zvp {
 class CameraDevice;
 class ImageProcessor;
 }  // namespace zvp
 
-// What other windows do when live starts or stops; their owners install them
-// when those windows exist. A hook not installed does nothing.
-struct LiveWindowHooks {
+// What other windows do when live starts or stops, or the pipeline fails;
+// the program's composition root gives them. One not given does nothing
+// (the recording dialog's controls are then disabled one by one).
+struct LiveWindowLinks {
     // The control panel's and the mini panel's live/still switch (true: live).
-    void (*showLiveState)(ViewerApp& app, bool live) = nullptr;
+    std::function<void(bool live)> showLiveState;
     // Starts or stops the recorder thread.
-    void (*toggleRecording)(ViewerApp& app) = nullptr;
+    std::function<void()> toggleRecording;
     // Reads a full-resolution still after a stop at USB 2.0 with "AlwaysFull".
     // False when it failed (the failure has been reported).
-    bool (*captureFullStill)(ViewerApp& app) = nullptr;
+    std::function<bool()> captureFullStill;
+    // The recording dialog's own way of disabling its controls.
+    std::function<void()> disableRecordPanel;
 };
-void InstallLiveWindowHooks(const LiveWindowHooks& hooks);
 
 class ProgramLiveServices : public LiveServices {
 public:
     ProgramLiveServices(ViewerApp& app, zvp::CameraDevice& camera,
-                        const zvp::ImageProcessor& images);
+                        const zvp::ImageProcessor& images, LiveWindowLinks links = {});
     // Gives a status exchange still on its way a moment to end first.
     ~ProgramLiveServices() override;
 
@@ -52,6 +58,10 @@ public:
     void ShowLiveState(bool live) override;
     void ScreenSaverOff() override;
 
+    // The control panel, as the receiver of changed status words, when it is
+    // created; null removes it before it is destroyed.
+    void InstallStatusHandOver(StatusHandOver* panel);
+
 protected:
     ViewerApp& app_;
     zvp::CameraDevice& camera_;
@@ -60,4 +70,6 @@ protected:
 private:
     // Whether the caller owns the main window (and so every window).
     bool OnWindowThread() const;
+    const LiveWindowLinks links_;
+    std::atomic<StatusHandOver*> statusHandOver_{nullptr};
 };

@@ -1,9 +1,9 @@
 // Program entry: one copy at a time, then the main window as a modal dialog
-// whose message loop is the program's main loop.
+// whose message loop is the program's main loop. The objects it runs were
+// made and wired by the composition root before the entry.
 #include <windows.h>
 
 #include "app/process_objects.h"
-#include "app/main_window.h"
 #include "device/camera_port_choice.h"
 #include "ui/message_box.h"
 
@@ -21,7 +21,8 @@ constexpr zvp::ui::CodedMessage kAlreadyRunning{
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    ViewerApp& app = TheApp();
+    ProcessObjects& program = TheProcessObjects();
+    ViewerApp& app = program.app;
     // The mutex is released only at the very end of shut-down, so a copy
     // started while the first is still closing is refused as well.
     app.instanceMutex = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
@@ -31,11 +32,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         app.instanceMutex = nullptr;
         return 0;
     }
-    if (!zvp::InstallCameraPortFromEnvironment(TheCamera())) {
+    if (!zvp::InstallCameraPortFromEnvironment(program.camera)) {
         CloseHandle(app.instanceMutex);
         app.instanceMutex = nullptr;
         return 0;
     }
-    TheMainWindow().Run(instance);
+    program.mainWindow.Run(instance);
     return 0;
 }

@@ -6,9 +6,10 @@
 #include <windowsx.h>
 
 #include "app/divided_picture.h"
-#include "app/process_objects.h"
+#include "app/camera_link.h"
+#include "app/live_control.h"
+#include "app/live_services_win32.h"
 #include "app/recording_toggle.h"
-#include "app/status_exchange.h"
 #include "app/still_operations.h"
 #include "app/view_change.h"
 #include "device/camera_commands.h"
@@ -103,7 +104,7 @@ void MainWindow::End() {
 
 void MainWindow::RequestView(uint8_t viewMode) {
     app_.requestedViewMode = viewMode;
-    ChangeView(app_);
+    ChangeView(app_, [this] { return ToggleLive(app_, parts_.live); });
 }
 
 void MainWindow::OnClick(int id) {
@@ -121,7 +122,7 @@ void MainWindow::OnClick(int id) {
             RequestView(kViewScreen);
             return;
         case IDC_MAIN_QUICK:
-            QuickSave(app_);
+            QuickSave(app_, parts_.live);
             return;
         case IDC_MAIN_CTRL:
             ShowPanel(true);
@@ -161,15 +162,15 @@ bool MainWindow::OnTimer(UINT_PTR id) {
     }
     ::KillTimer(window(), zvp::ui::kMainStillTimer);
     if (app_.stillShown && !app_.printBusy) {
-        ExchangeStatus(app_);
+        parts_.live.ExchangeStatus();
     }
     if (app_.controlError) {
-        DisableAllControls(app_);
+        parts_.live.DisableAllControls();
         ReportControlError(app_);
         return false;
     }
     if (app_.stillShown) {
-        RepaintStill(app_);
+        RepaintStill(app_, parts_.live);
     }
     ::SetTimer(window(), zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs, nullptr);
     return false;
@@ -230,11 +231,11 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case zvp::ui::kStopRecordingMessage:
             if (app_.recordingOn) {
-                ToggleRecording(app_);
+                ToggleRecording(app_, parts_.recording);
             }
             return TRUE;
         case zvp::ui::kDisableAllControlsMessage:
-            DisableAllControls(app_);
+            parts_.live.DisableAllControls();
             return TRUE;
         case zvp::ui::kReportFailureMessage:
             if (wParam == zvp::ui::kStreamFailure) {

@@ -6,12 +6,42 @@
 
 #include <windows.h>
 
+#include "app/recording_toggle.h"
 #include "app/viewer_app.h"
 #include "ui/dialog.h"
 
+namespace zvp {
+class CameraDevice;
+}  // namespace zvp
+class AboutBox;
+class ControlPanel;
+class DipDialog;
+class MiniPanel;
+class OptionsDialog;
+class ProgramLiveServices;
+class RecordingDialog;
+class SplashWindow;
+
+// What the main window works with: the camera it opens, the live services
+// its start-up, timer and buttons run, the windows it creates and destroys,
+// and the recording toggle its shut-down stops a recording with. The
+// program's composition root gives them; each outlives the window.
+struct MainWindowParts {
+    zvp::CameraDevice& camera;
+    ProgramLiveServices& live;
+    SplashWindow& splash;
+    ControlPanel& controlPanel;
+    MiniPanel& miniPanel;
+    DipDialog& dipDialog;
+    AboutBox& aboutBox;
+    OptionsDialog& optionsDialog;
+    RecordingDialog& recordingDialog;
+    const RecordingToggleParts& recording;
+};
+
 class MainWindow : public zvp::ui::Dialog {
 public:
-    explicit MainWindow(ViewerApp& app) : app_(app) {}
+    MainWindow(ViewerApp& app, MainWindowParts parts) : app_(app), parts_(parts) {}
 
     // Runs dialog 129 modally with no owner; returns when the program should end.
     void Run(HINSTANCE module);
@@ -54,6 +84,7 @@ private:
     void OnClick(int id);
 
     ViewerApp& app_;
+    const MainWindowParts parts_;
     HINSTANCE module_ = nullptr;
     // Measured by the start-up layout.
     int32_t screenWidth_ = 0;

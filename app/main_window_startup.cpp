@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "app/input_hooks.h"
+#include "app/camera_link.h"
 #include "app/live_control.h"
-#include "app/process_objects.h"
+#include "app/live_services_win32.h"
 #include "app/recording_toggle.h"
 #include "app/screen_saver.h"
 #include "app/startup_rules.h"
-#include "app/status_exchange.h"
 #include "app/view_rules.h"
 #include "device/about_box.h"
 #include "device/camera_device.h"
@@ -82,7 +82,7 @@ void DestroyAndForget(HWND* window) {
 }  // namespace
 
 bool MainWindow::FindCamera() {
-    if (TheCamera().FindDeviceByBaseName(kCameraBaseName) != 0) {
+    if (parts_.camera.FindDeviceByBaseName(kCameraBaseName) != 0) {
         return true;
     }
     app_.cameraReady = 0;
@@ -93,7 +93,7 @@ bool MainWindow::FindCamera() {
 
 void MainWindow::ShowSplash() {
     ::ShowWindow(window(), SW_HIDE);
-    app_.splashWindow = TheSplash().Create(module_, window());
+    app_.splashWindow = parts_.splash.Create(module_, window());
     if (app_.splashWindow != nullptr) {
         zvp::ui::ShowWindowChecked(app_.splashWindow, SW_SHOW);
         // The camera wait blocks this thread: paint the splash now.
@@ -116,16 +116,17 @@ void MainWindow::CloseSplash(bool pause) {
 bool MainWindow::InitialiseCameraLink() {
     app_.cameraReady = 1;
     const DWORD pauseMs = ReadyPollPauseMs(std::getenv(kReadyPollVariable));
-    const bool ready = WaitForCameraReady([this] { return SendCommandOnce(app_, kStatus1Query); },
-                                          [pauseMs] { ::Sleep(pauseMs); });
+    const bool ready =
+        WaitForCameraReady([this] { return SendCommandOnce(app_, parts_.camera, kStatus1Query); },
+                           [pauseMs] { ::Sleep(pauseMs); });
     if (!ready) {
         app_.cameraReady = 0;
         app_.controlError = kControlNotReady;
         return false;
     }
-    SendCommand(app_, kStatus1Query);
+    parts_.live.SendCommand(kStatus1Query);
 
-    const int speed = TheCamera().QueryUsbSpeed();
+    const int speed = parts_.camera.QueryUsbSpeed();
     if (speed == -1) {
         return false;
     }
@@ -161,17 +162,17 @@ void MainWindow::LayOutHalfView() {
 
 void MainWindow::CreatePanels() {
     HWND owner = window();
-    app_.miniPanelWindow = TheMiniPanel().Create(module_, owner);
+    app_.miniPanelWindow = parts_.miniPanel.Create(module_, owner);
     HideAtOnce(app_.miniPanelWindow);
-    app_.controlPanelWindow = TheControlPanel().Create(module_, owner);
+    app_.controlPanelWindow = parts_.controlPanel.Create(module_, owner);
     HideAtOnce(app_.controlPanelWindow);
-    app_.dipWindow = TheDipDialog().Create(module_, owner);
+    app_.dipWindow = parts_.dipDialog.Create(module_, owner);
     HideAtOnce(app_.dipWindow);
-    app_.aboutWindow = TheAboutBox().Create(module_, owner);
+    app_.aboutWindow = parts_.aboutBox.Create(module_, owner);
     HideAtOnce(app_.aboutWindow);
-    app_.optionsWindow = TheOptionsDialog().Create(module_, owner);
+    app_.optionsWindow = parts_.optionsDialog.Create(module_, owner);
     HideAtOnce(app_.optionsWindow);
-    app_.recordWindow = TheRecordingDialog().Create(module_, owner);
+    app_.recordWindow = parts_.recordingDialog.Create(module_, owner);
     HideAtOnce(app_.recordWindow);
 }
 
@@ -187,7 +188,7 @@ void MainWindow::StartLiveVideo() {
         zvp::ui::EnableControl(window(), IDC_MAIN_AVI, false);
         zvp::ui::EnableControl(app_.miniPanelWindow, IDC_MINI_DIP, false);
     }
-    ToggleLive(app_);
+    ToggleLive(app_, parts_.live);
 }
 
 void MainWindow::StartUp() {
@@ -211,7 +212,9 @@ void MainWindow::StartUp() {
         End();
         return;
     }
-    InstallInputHooks(app_);
+    InstallInputHooks(
+        app_,
+        {.controlPanel = parts_.controlPanel, .miniPanel = parts_.miniPanel, .live = parts_.live});
     CreatePanels();
     CloseSplash(true);
     StartLiveVideo();
@@ -242,17 +245,17 @@ void MainWindow::ShutDown() {
     }
     shutDown_ = true;
     if (app_.recordingOn) {
-        ToggleRecording(app_);
+        ToggleRecording(app_, parts_.recording);
     }
     if (app_.liveRunning) {
-        ToggleLive(app_);
+        ToggleLive(app_, parts_.live);
     }
     // Live may have ended on its own after a failure, with reader A still
     // reporting it.
     AwaitReaderAThread(app_, LiveStopLimits{}.readerExitMs);
     app_.stillShown = 0;
     if (app_.streamError == 0 && app_.controlError == 0 && app_.cameraReady == 1) {
-        SendCommand(app_, kEndOfUse);
+        parts_.live.SendCommand(kEndOfUse);
     }
     if (AwaitStillWorkers(app_, kStillWorkersEndWaitMs)) {
         FreeLockedBuffer(app_.stillBits);

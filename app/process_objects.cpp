@@ -1,72 +1,64 @@
-// All process-wide objects are defined in this one file so that C++'s rule for
-// a single translation unit — construction in order of definition, destruction
-// in reverse — gives the order the program relies on: the application object
-// first, then the camera, the picture service and the windows, each window
-// object outliving nothing it refers to.
 #include "app/process_objects.h"
 
-#include "app/main_window.h"
-#include "device/about_box.h"
-#include "device/camera_device.h"
-#include "device/control_panel.h"
-#include "device/mini_panel.h"
-#include "device/splash_window.h"
-#include "imaging/dip_dialog.h"
-#include "imaging/image_processor.h"
-#include "imaging/page_printer.h"
-#include "recording/recording_dialog.h"
-#include "settings/options_dialog.h"
+#include "app/live_control.h"
+#include "app/panels_program.h"
+#include "app/still_operations.h"
 
 namespace {
 
-ViewerApp theApp;
-zvp::CameraDevice theCamera;
-zvp::ImageProcessor theImageProcessor;
-MainWindow theMainWindow(theApp);
-SplashWindow theSplash;
-ControlPanel theControlPanel;
-MiniPanel theMiniPanel;
-DipDialog theDipDialog;
-AboutBox theAboutBox;
-OptionsDialog theOptionsDialog;
-zvp::PagePrinter thePagePrinter;
-RecordingDialog theRecordingDialog;
+// The Video Panel on the platform's services, with the application's
+// recording toggle, which also tells the main window, and live restarted from
+// a shown still before a recording starts.
+RecordingDialog::Services VideoPanelServices(ViewerApp& app, const RecordingToggleParts& recording,
+                                             ProgramLiveServices& live) {
+    RecordingDialog::Services services = RecordingDialog::ProgramServices();
+    services.toggleRecording = [&app, &recording] { ToggleRecording(app, recording); };
+    services.startLive = [&app, &live] { return ToggleLive(app, live); };
+    return services;
+}
+
+ProcessObjects theProcessObjects;
 
 }  // namespace
 
+// Members declared later than the one being made are only referred to here,
+// never used: the windows act on them once the program runs.
+ProcessObjects::ProcessObjects()
+    : mainWindow(app, {.camera = camera,
+                       .live = live,
+                       .splash = splash,
+                       .controlPanel = controlPanel,
+                       .miniPanel = miniPanel,
+                       .dipDialog = dipDialog,
+                       .aboutBox = aboutBox,
+                       .optionsDialog = optionsDialog,
+                       .recordingDialog = recordingDialog,
+                       .recording = recording}),
+      controlPanel(app, ProgramPanelServices(app, live, pagePrinter)),
+      miniPanel(app, ProgramPanelServices(app, live, pagePrinter)),
+      dipDialog(app),
+      optionsDialog(app),
+      recordingDialog(app, VideoPanelServices(app, recording, live)),
+      recording(ProgramRecordingParts(app, recordingDialog, mainWindow)),
+      live(app, camera, imageProcessor,
+           {.showLiveState =
+                [this](bool on) { ShowPanelsLiveState(app, controlPanel, miniPanel, on); },
+            .toggleRecording = [this] { ToggleRecording(app, recording); },
+            .captureFullStill = [this] { return CaptureFullStill(app, live); },
+            .disableRecordPanel = [this] { recordingDialog.DisableAll(); }}) {}
+
+ProcessObjects& TheProcessObjects() {
+    return theProcessObjects;
+}
 ViewerApp& TheApp() {
-    return theApp;
+    return theProcessObjects.app;
 }
 zvp::CameraDevice& TheCamera() {
-    return theCamera;
+    return theProcessObjects.camera;
 }
 zvp::ImageProcessor& TheImageProcessor() {
-    return theImageProcessor;
+    return theProcessObjects.imageProcessor;
 }
 MainWindow& TheMainWindow() {
-    return theMainWindow;
-}
-SplashWindow& TheSplash() {
-    return theSplash;
-}
-ControlPanel& TheControlPanel() {
-    return theControlPanel;
-}
-MiniPanel& TheMiniPanel() {
-    return theMiniPanel;
-}
-DipDialog& TheDipDialog() {
-    return theDipDialog;
-}
-AboutBox& TheAboutBox() {
-    return theAboutBox;
-}
-OptionsDialog& TheOptionsDialog() {
-    return theOptionsDialog;
-}
-zvp::PagePrinter& ThePagePrinter() {
-    return thePagePrinter;
-}
-RecordingDialog& TheRecordingDialog() {
-    return theRecordingDialog;
+    return theProcessObjects.mainWindow;
 }

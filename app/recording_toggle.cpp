@@ -1,8 +1,6 @@
 #include "app/recording_toggle.h"
 
-#include "app/camera_link.h"
 #include "app/main_window.h"
-#include "app/process_objects.h"
 #include "recording/avi_encoder_thread.h"
 #include "recording/recorder_control.h"
 #include "recording/recording_dialog.h"
@@ -26,45 +24,40 @@ void EndRecording(ViewerApp& app, const RecordingToggleParts& parts) {
     parts.showMainState(false);
 }
 
-RecordingToggleParts ProgramRecordingParts() {
-    return {.startRecorder = StartRecorder,
-            .stopRecorder = StopRecorder,
-            // Posts the idle state and the Record button's redraw to the
-            // panel: the user-interface thread may itself be waiting for
-            // this recorder in a stop.
-            .endRecorder = EndRecordingAfterFailure,
-            .showPanelState =
-                [](bool recording) {
-                    if (TheApp().recordWindow != nullptr) {
-                        TheRecordingDialog().ShowRecordingState(recording);
-                    }
-                },
-            // The recorder ends a recording on its own thread: the main window
-            // is then told rather than changed.
-            .showMainState =
-                [](bool recording) {
-                    HWND mainWindow = TheApp().mainWindow;
-                    if (mainWindow == nullptr) {
-                        return;
-                    }
-                    if (zvp::ui::OwnsWindow(mainWindow)) {
-                        TheMainWindow().SetRecordingState(recording);
-                    } else {
-                        PostMessageW(mainWindow, zvp::ui::kRecordingStateMessage, recording ? 1 : 0,
-                                     0);
-                    }
-                }};
-}
-
-void ToggleRecording(ViewerApp& app) {
-    ToggleRecording(app, ProgramRecordingParts());
-}
-
-void EndRecording(ViewerApp& app) {
-    EndRecording(app, ProgramRecordingParts());
-}
-
-void ConnectRecording() {
-    SetRecordingEndedOperation([](ViewerApp& app) { EndRecording(app); });
-    SetRecordPanelDisable([] { TheRecordingDialog().DisableAll(); });
+RecordingToggleParts ProgramRecordingParts(ViewerApp& app, RecordingDialog& panel,
+                                           MainWindow& mainWindow) {
+    RecordingToggleParts parts{.stopRecorder = StopRecorder,
+                               // Posts the idle state and the Record button's redraw to the panel:
+                               // the user-interface thread may itself be waiting for this recorder
+                               // in a stop.
+                               .endRecorder = EndRecordingAfterFailure,
+                               .showPanelState =
+                                   [&app, &panel](bool recording) {
+                                       if (app.recordWindow != nullptr) {
+                                           panel.ShowRecordingState(recording);
+                                       }
+                                   },
+                               // The recorder ends a recording on its own thread: the
+                               // main window is then told rather than changed.
+                               .showMainState =
+                                   [&app, &mainWindow](bool recording) {
+                                       if (app.mainWindow == nullptr) {
+                                           return;
+                                       }
+                                       if (zvp::ui::OwnsWindow(app.mainWindow)) {
+                                           mainWindow.SetRecordingState(recording);
+                                       } else {
+                                           PostMessageW(app.mainWindow,
+                                                        zvp::ui::kRecordingStateMessage,
+                                                        recording ? 1 : 0, 0);
+                                       }
+                                   }};
+    RecorderEnvironment environment;
+    environment.recordingEnded = [ended = parts](ViewerApp& viewer) {
+        EndRecording(viewer, ended);
+    };
+    parts.startRecorder = [environment](ViewerApp& viewer) {
+        return StartRecorderWith(viewer, environment);
+    };
+    return parts;
 }

@@ -33,11 +33,11 @@ void ToggleRecording(ViewerApp& app, const RecordingToggleParts& parts);
 // thread, so nothing here waits for the user-interface thread's windows.
 void EndRecording(ViewerApp& app, const RecordingToggleParts& parts);
 
-// The same on the program's recorder, Video Panel and main window.
-RecordingToggleParts ProgramRecordingParts();
-void ToggleRecording(ViewerApp& app);
-void EndRecording(ViewerApp& app);
+class MainWindow;
+class RecordingDialog;
 
-// Hands the recorder the program's end of a recording, and the camera link
-// the Video Panel's own way of disabling its controls.
-void ConnectRecording();
+// The program's parts: the recorder thread, whose failures end the recording
+// through EndRecording on these same parts, the Video Panel and the main
+// window. Each must outlive the parts.
+RecordingToggleParts ProgramRecordingParts(ViewerApp& app, RecordingDialog& panel,
+                                           MainWindow& mainWindow);

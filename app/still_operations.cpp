@@ -5,9 +5,7 @@
 #include "app/live_control.h"
 #include "app/live_pipeline.h"
 #include "app/live_services.h"
-#include "app/live_services_win32.h"
 #include "app/main_window.h"
-#include "app/process_objects.h"
 #include "device/panel_services.h"
 #include "imaging/dip_convert.h"
 #include "imaging/frame_convert.h"
@@ -191,11 +189,6 @@ void RepaintStill(ViewerApp& app, LiveServices& services) {
     }
 }
 
-void RepaintStill(ViewerApp& app) {
-    static ProgramLiveServices services(app, TheCamera(), TheImageProcessor());
-    RepaintStill(app, services);
-}
-
 void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const StillSaver& save,
                const StillKeeper& keepStill) {
     if (app.saveBusy || app.printBusy || app.stillShown || app.quickSaveBusy || !app.highSpeed) {
@@ -218,9 +211,9 @@ void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const St
     toggleLive();
 }
 
-void QuickSave(ViewerApp& app) {
+void QuickSave(ViewerApp& app, LiveServices& live) {
     QuickSave(
-        app, [&app] { return ToggleLive(app); },
+        app, [&app, &live] { return ToggleLive(app, live); },
         [](ViewerApp& viewer) {
             return zvp::SaveStill(viewer.mainWindow, viewer.stillInfo, viewer.stillBits, 1);
         },

@@ -18,8 +18,6 @@ bool CaptureFullStill(ViewerApp& app, LiveServices& services);
 // Draws the still, or its reduced copy where that is what the view shows,
 // without overlays.
 void RepaintStill(ViewerApp& app, LiveServices& services);
-// The same through the program's services (for the main window's timer 1).
-void RepaintStill(ViewerApp& app);
 
 // Quick Save: live stops, the still is saved into the Quick Save folder
 // without a dialog and live starts again. Only at USB 2.0, while live runs
@@ -31,6 +29,6 @@ using StillSaver = std::function<int(ViewerApp& app)>;
 using StillKeeper = std::function<void(ViewerApp& app)>;
 void QuickSave(ViewerApp& app, const std::function<bool()>& toggleLive, const StillSaver& save,
                const StillKeeper& keepStill = {});
-// The same with the program's ToggleLive, the still saving of the images and
-// the program's main window and panels.
-void QuickSave(ViewerApp& app);
+// The same with ToggleLive on `live`, the still saving of the images and the
+// program's main window and panels.
+void QuickSave(ViewerApp& app, LiveServices& live);

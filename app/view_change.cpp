@@ -1,6 +1,5 @@
 #include "app/view_change.h"
 
-#include "app/live_control.h"
 #include "app/startup_rules.h"
 #include "app/view_rules.h"
 #include "device/panel_services.h"
@@ -135,8 +134,4 @@ bool ChangeView(ViewerApp& app, const std::function<bool()>& toggleLive) {
     toggleLive();
     ::InvalidateRect(nullptr, nullptr, FALSE);
     return true;
-}
-
-void ChangeView(ViewerApp& app) {
-    ChangeView(app, [&app] { return ToggleLive(app); });
 }

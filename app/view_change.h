@@ -8,11 +8,8 @@
 
 #include "app/viewer_app.h"
 
-// Applies `requestedViewMode` through the program's ToggleLive; nothing
-// happens when it is the current view or when live could not be stopped.
-void ChangeView(ViewerApp& app);
-// The same with the live toggle given; false when nothing changed because
-// the view was current or the stop failed.
+// Applies `requestedViewMode` through the live toggle given; false when
+// nothing changed because the view was current or the stop failed.
 bool ChangeView(ViewerApp& app, const std::function<bool()>& toggleLive);
 
 // Lays the main window, its controls and the two panels out for `viewMode`.

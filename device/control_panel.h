@@ -10,15 +10,15 @@
 #include <array>
 #include <cstdint>
 
-#include "app/camera_link.h"
 #include "app/viewer_app.h"
 #include "device/panel_services.h"
+#include "device/status_hand_over.h"
 #include "ui/dialog.h"
 
 class ControlPanel : public zvp::ui::Dialog, public StatusHandOver {
 public:
-    // The program's panel, on the process-wide application object.
-    ControlPanel();
+    // The panel on the application object and the services the program
+    // (or a test) gives it.
     ControlPanel(ViewerApp& app, PanelServices services);
 
     // Creates dialog 131 hidden, owned by `owner`; returns its window or null.

@@ -15,8 +15,8 @@
 
 class MiniPanel : public zvp::ui::Dialog {
 public:
-    // The program's panel, on the process-wide application object.
-    MiniPanel();
+    // The panel on the application object and the services the program
+    // (or a test) gives it.
     MiniPanel(ViewerApp& app, PanelServices services);
 
     // Creates dialog 133 hidden, owned by `owner`; returns its window or null.

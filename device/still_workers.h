@@ -15,8 +15,6 @@ void StartSaveWorker(ViewerApp& app);
 // The same with printBusy and the page setup and print dialogs of `printer`,
 // which keeps the page setup choices from one print to the next.
 void StartPrintWorker(ViewerApp& app, zvp::PagePrinter& printer);
-// The same with the program's process-wide page printer.
-void StartPrintWorker(ViewerApp& app);
 
 // Waits at most `timeoutMs` for the Save As and print workers to finish with
 // the still; true when neither is busy any more. Meanwhile the messages that

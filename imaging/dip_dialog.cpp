@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "app/process_objects.h"
 #include "imaging/dip_dialog_rules.h"
 #include "resources/resource_ids.h"
 #include "ui/skin_painter.h"
@@ -295,5 +294,3 @@ void DipDialog::SetBox(int controlId, int value) {
 void DipDialog::SetSlider(int controlId, int position) {
     ::SendDlgItemMessageW(window(), controlId, TBM_SETPOS, TRUE, position);
 }
-
-DipDialog::DipDialog() : DipDialog(TheApp()) {}

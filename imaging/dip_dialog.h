@@ -16,8 +16,6 @@
 
 class DipDialog : public zvp::ui::Dialog {
 public:
-    // The program's dialog, on the process-wide application object.
-    DipDialog();
     explicit DipDialog(ViewerApp& app);
 
     // Creates dialog 132 hidden, owned by `owner`; returns its window or null.

@@ -35,8 +35,6 @@ constexpr int kStampFontHeight = 16;
 // The caption is kept in the Korean code page whatever the system's.
 constexpr UINT kCaptionCodePage = 949;
 
-std::atomic<void (*)(ViewerApp&)> installedRecordingEnded{nullptr};
-
 std::u16string CaptionText(const ViewerApp& app) {
     const int bytes = static_cast<int>(strnlen(app.captionText, sizeof app.captionText - 1));
     if (bytes == 0) {
@@ -323,10 +321,6 @@ void ApplyRecordingTimers(const ViewerApp& app, HWND panel, WPARAM start, LPARAM
     zvp::ui::StartWindowTimer(panel, kRecordClockTimer, kRecordClockPeriodMs);
 }
 
-void SetRecordingEndedOperation(void (*operation)(ViewerApp&)) {
-    installedRecordingEnded = operation;
-}
-
 void EndRecordingAfterFailure(ViewerApp& app) {
     app.recordingOn = 0;
     PostMessageW(app.recordWindow, kRecordingTimersMessage, 0, 0);
@@ -339,18 +333,6 @@ void EndRecordingAfterFailure(ViewerApp& app) {
         CloseHandle(thread);
     }
     PostMessageW(app.recordWindow, kRecordingEndedMessage, 0, 0);
-}
-
-RecorderEnvironment ProgramRecorderEnvironment() {
-    RecorderEnvironment environment;
-    environment.recordingEnded = [](ViewerApp& app) {
-        if (auto* operation = installedRecordingEnded.load()) {
-            operation(app);
-        } else {
-            EndRecordingAfterFailure(app);
-        }
-    };
-    return environment;
 }
 
 DWORD RunAviEncoder(ViewerApp& app, const RecorderEnvironment& environment) {

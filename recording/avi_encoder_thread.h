@@ -15,11 +15,12 @@
 
 class ViewerApp;
 
-// What the recorder needs from the rest of the program. The program uses the
-// defaults; tests shorten the time limit, cap the file size, capture the
-// messages or make one step fail.
+// What the recorder needs from the rest of the program. The program gives its
+// own end of a recording; tests shorten the time limit, cap the file size,
+// capture the messages or make one step fail.
 struct RecorderEnvironment {
-    // The recording-ended operation, called after a failure.
+    // The recording-ended operation, called on the recorder thread after a
+    // failure.
     std::function<void(ViewerApp&)> recordingEnded;
     // Milliseconds in one minute of the capture time limit.
     UINT limitMinuteMs = 60'000;
@@ -32,11 +33,6 @@ struct RecorderEnvironment {
     std::function<void()> leftTheLibrary;
 };
 
-// The program's environment: recording ended through the operation the
-// application core installed with SetRecordingEndedOperation.
-RecorderEnvironment ProgramRecorderEnvironment();
-void SetRecordingEndedOperation(void (*operation)(ViewerApp&));
-
 // The Video Panel's answer, on its own thread, to kRecordingTimersMessage
 // (ui/program_messages.h), which the recorder posts instead of setting the
 // timers itself, since a window's timers belong to the thread that owns it:
@@ -44,7 +40,7 @@ void SetRecordingEndedOperation(void (*operation)(ViewerApp&));
 // the recording has already stopped sets nothing.
 void ApplyRecordingTimers(const ViewerApp& app, HWND panel, WPARAM start, LPARAM limitMs);
 
-// What a recording ended by failure needs when no operation is installed:
+// What a recording ended by failure needs when the caller gives no other end:
 // recording off, the panel's timers 1 and 2 and the pacing event killed, the
 // thread handle closed unless a stop has already taken it, and the panel told.
 void EndRecordingAfterFailure(ViewerApp& app);

@@ -76,7 +76,7 @@ void CloseAndClear(HANDLE& handle) {
 }  // namespace
 
 bool StartRecorder(ViewerApp& app) {
-    return StartRecorderWith(app, ProgramRecorderEnvironment());
+    return StartRecorderWith(app, {.recordingEnded = EndRecordingAfterFailure});
 }
 
 bool StartRecorderWith(ViewerApp& app, RecorderEnvironment environment) {

@@ -15,8 +15,10 @@ class ViewerApp;
 inline constexpr DWORD kRecorderStopWaitMs = 5000;
 
 // False when the events or the thread could not be made (recording stays off).
+// A recording that fails ends with EndRecordingAfterFailure.
 bool StartRecorder(ViewerApp& app);
-// The same with a recorder environment of the caller's (tests make steps fail).
+// The same with a recorder environment of the caller's (the program's end of
+// a recording; tests make steps fail).
 bool StartRecorderWith(ViewerApp& app, RecorderEnvironment environment);
 void StopRecorder(ViewerApp& app);
 // The same with a limit of the caller's for a recorder still at its work.

@@ -13,7 +13,6 @@
 #include <functional>
 #include <string>
 
-#include "app/process_objects.h"
 #include "app/viewer_app.h"
 #include "ui/dialog.h"
 #include "ui/win32_handles.h"
@@ -38,7 +37,6 @@ public:
         std::function<bool(const std::wstring& root, std::wstring& name)> fileSystem;
     };
 
-    RecordingDialog();
     RecordingDialog(ViewerApp& app, Services services);
 
     // Creates dialog 480 hidden, owned by `owner`; returns its window or null.

@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "app/process_objects.h"
 #include "app/viewer_app.h"
 #include "settings/settings_registry.h"
 #include "ui/dialog.h"
@@ -24,8 +23,7 @@ public:
     // file-system folder in `folder`, false when nothing was chosen.
     using FolderChooser = std::function<bool(HWND owner, std::wstring& folder)>;
 
-    explicit OptionsDialog(ViewerApp& app = TheApp(),
-                           zvp::SettingsLocation location = zvp::SettingsLocation(),
+    explicit OptionsDialog(ViewerApp& app, zvp::SettingsLocation location = zvp::SettingsLocation(),
                            FolderChooser chooseFolder = BrowseForQuickSaveFolder);
 
     // Creates dialog 134 hidden, owned by `owner`, which loads the settings

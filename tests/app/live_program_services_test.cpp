@@ -25,8 +25,8 @@
 
 namespace {
 
-// The program's services, with the status exchange left out: it would go to
-// the process-wide camera, and these tests have a camera of their own.
+// The program's services, with the status exchange left out: these tests
+// count the camera's data requests and the reports, not its status words.
 class TestProgramServices : public ProgramLiveServices {
 public:
     using ProgramLiveServices::ProgramLiveServices;

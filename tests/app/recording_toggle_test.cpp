@@ -113,20 +113,15 @@ protected:
         ASSERT_NE(button_, nullptr);
         app_.recordWindow = panel_;
     }
-    void TearDown() override {
-        SetRecordPanelDisable(nullptr);
-        DestroyWindow(panel_);
-    }
-    static inline int disableCalls_ = 0;
+    void TearDown() override { DestroyWindow(panel_); }
+    int disableCalls_ = 0;
     ViewerApp app_;
     HWND panel_ = nullptr;
     HWND button_ = nullptr;
 };
 
-TEST_F(PanelWindows, TheInstalledPanelDisableReplacesDisablingEveryChild) {
-    disableCalls_ = 0;
-    SetRecordPanelDisable([] { ++disableCalls_; });
-    DisableAllControls(app_);
+TEST_F(PanelWindows, ThePanelsOwnDisableReplacesDisablingEveryChild) {
+    DisableAllControls(app_, [this] { ++disableCalls_; });
     EXPECT_EQ(disableCalls_, 1);
     EXPECT_TRUE(IsWindowEnabled(button_));
 }
@@ -137,10 +132,8 @@ TEST_F(PanelWindows, WithoutOneEveryChildIsDisabled) {
 }
 
 TEST_F(PanelWindows, NoPanelWindowNoPanelDisable) {
-    disableCalls_ = 0;
-    SetRecordPanelDisable([] { ++disableCalls_; });
     app_.recordWindow = nullptr;
-    DisableAllControls(app_);
+    DisableAllControls(app_, [this] { ++disableCalls_; });
     EXPECT_EQ(disableCalls_, 0);
 }
 

@@ -15,13 +15,6 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/dialog_driver.h"
 
-// The program's application object, which the program's dialog uses; these
-// tests make their own.
-ViewerApp& TheApp() {
-    static ViewerApp app;
-    return app;
-}
-
 namespace {
 
 class PlainDialog : public zvp::ui::Dialog {};

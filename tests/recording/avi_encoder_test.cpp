@@ -696,7 +696,7 @@ TEST(RecorderControl, AFailureWhileStoppingIsShownAndTheRecorderEndsByItself) {
         // The main window's "Ctrl", disabled while recording.
         HWND control = CreateWindowW(L"BUTTON", L"Ctrl", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
                                      50, 20, app.mainWindow, nullptr, nullptr, nullptr);
-        RecorderEnvironment environment = ProgramRecorderEnvironment();
+        RecorderEnvironment environment;
         environment.failAt = c.step;
         // As the program's end of a recording: the recorder let go, then the
         // main window told from the recorder thread.
