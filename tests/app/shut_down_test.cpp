@@ -9,12 +9,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/camera_link.h"
 #include "app/main_window.h"
 #include "app/process_objects.h"
+#include "app/startup_rules.h"
 #include "device/virtual_port.h"
 #include "resources/resource_ids.h"
 #include "tests/app/in_process_viewer.h"
@@ -89,6 +91,8 @@ TEST_F(ShutDownTest, FatalControlErrorEndsThroughTimer2WithoutEndOfUse) {
 // reports it and ends, and the camera hears no end of use.
 TEST_F(ShutDownTest, CameraNeverReadyGetsNoEndOfUse) {
     UseCamera("usb2,ready=600000");
+    // The whole ready wait, with its polls 10 ms apart instead of 100 ms.
+    ASSERT_EQ(_putenv_s(kReadyPollVariable, "10"), 0);
     TheMainWindow().Run(::GetModuleHandleW(nullptr));
     EXPECT_EQ(TheApp().controlError, kControlNotReady);
     EXPECT_FALSE(EndOfUseSent());
