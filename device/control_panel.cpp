@@ -7,6 +7,7 @@
 #include "device/panel_rules.h"
 #include "resources/resource_ids.h"
 #include "ui/program_messages.h"
+#include "ui/held_button_draw.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
 #include "ui/window_thread.h"
@@ -45,7 +46,7 @@ bool ControlPanel::Held(int controlId) const {
     const auto rules = zvp::ControlPanelHeldButtons();
     for (size_t i = 0; i < rules.size(); ++i) {
         if (rules[i].controlId == controlId) {
-            return held_[i] != 0;
+            return held_.Held(i);
         }
     }
     return false;
@@ -184,8 +185,8 @@ void ControlPanel::DriveHeldButton(const DRAWITEMSTRUCT& item) {
         if (rule.controlId != static_cast<int>(item.CtlID)) {
             continue;
         }
-        if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) && held_[i]) {
-            held_[i] = 0;
+        const zvp::ui::HeldButtonSteps steps = held_.Draw(i, zvp::ui::HeldDrawOf(item));
+        if (steps.release) {
             Queue(zvp::StopMotionCommand());
             if (rule.reading == zvp::HeldReading::Zoom) {
                 ::SetTimer(window(), kZoomReadingTimer, kReadingShownMs, nullptr);
@@ -193,8 +194,7 @@ void ControlPanel::DriveHeldButton(const DRAWITEMSTRUCT& item) {
                 ::SetTimer(window(), kIrisReadingTimer, kReadingShownMs, nullptr);
             }
         }
-        if (item.itemState & ODS_SELECTED) {
-            held_[i] = 1;
+        if (steps.press) {
             Queue(rule.startCommand);
             if (rule.reading == zvp::HeldReading::Zoom) {
                 ::KillTimer(window(), kZoomReadingTimer);

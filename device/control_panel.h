@@ -12,8 +12,10 @@
 
 #include "app/viewer_app.h"
 #include "device/panel_services.h"
+#include "device/panel_rules.h"
 #include "device/status_hand_over.h"
 #include "ui/dialog.h"
+#include "ui/held_button.h"
 
 class ControlPanel : public zvp::ui::Dialog, public StatusHandOver {
 public:
@@ -78,6 +80,7 @@ private:
     ViewerApp& app_;
     PanelServices services_;
     HINSTANCE module_ = nullptr;
-    // One flag per press-and-hold button, in the order of the rules' table.
-    std::array<Flag, 10> held_{};
+    // The press-and-hold buttons, in the order of the rules' table.
+    zvp::ui::HeldButtons held_{zvp::ControlPanelHeldButtons().size(),
+                               zvp::ui::HeldRepaint::kRestarts};
 };

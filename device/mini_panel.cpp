@@ -7,6 +7,7 @@
 #include "device/panel_rules.h"
 #include "resources/resource_ids.h"
 #include "ui/program_messages.h"
+#include "ui/held_button_draw.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
 #include "ui/window_thread.h"
@@ -38,7 +39,7 @@ HWND MiniPanel::Create(HINSTANCE module, HWND owner) {
 bool MiniPanel::Held(int controlId) const {
     for (size_t i = 0; i < std::size(kZoomButtons); ++i) {
         if (kZoomButtons[i].controlId == controlId) {
-            return held_[i] != 0;
+            return held_.Held(i);
         }
     }
     return false;
@@ -91,16 +92,15 @@ void MiniPanel::DriveZoomButton(const DRAWITEMSTRUCT& item) {
         if (kZoomButtons[i].controlId != static_cast<int>(item.CtlID)) {
             continue;
         }
-        if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) && held_[i]) {
-            held_[i] = 0;
+        const zvp::ui::HeldButtonSteps steps = held_.Draw(i, zvp::ui::HeldDrawOf(item));
+        if (steps.release) {
             if (app_.controlPanelWindow != nullptr) {
                 zvp::ui::StartWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,
                                           zvp::ui::kReadingShownMs);
             }
             app_.QueueCommand(zvp::StopMotionCommand());
         }
-        if (item.itemState & ODS_SELECTED) {
-            held_[i] = 1;
+        if (steps.press) {
             if (app_.controlPanelWindow != nullptr) {
                 zvp::ui::StopWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer);
             }

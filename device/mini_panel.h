@@ -12,6 +12,7 @@
 #include "app/viewer_app.h"
 #include "device/panel_services.h"
 #include "ui/dialog.h"
+#include "ui/held_button.h"
 
 class MiniPanel : public zvp::ui::Dialog {
 public:
@@ -49,5 +50,5 @@ private:
     PanelServices services_;
     HINSTANCE module_ = nullptr;
     // Tele and Wide, apart from the control panel's own.
-    std::array<Flag, 2> held_{};
+    zvp::ui::HeldButtons held_{2, zvp::ui::HeldRepaint::kRestarts};
 };

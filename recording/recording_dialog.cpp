@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "ui/label_brush.h"
 #include "ui/program_messages.h"
+#include "ui/held_button_draw.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
 #include "ui/window_thread.h"
@@ -233,8 +234,8 @@ bool RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
             continue;
         }
         const HoldOverlay overlay = holds[i].overlay;
-        if (selected) {
-            held_[i] = true;
+        const zvp::ui::HeldButtonSteps steps = held_.Draw(i, zvp::ui::HeldDrawOf(item));
+        if (steps.press) {
             app_.QueueCommand(holds[i].pressCommand);
             if (overlay == HoldOverlay::kZoom) {
                 app_.zoomShown = 1;
@@ -245,8 +246,7 @@ bool RecordingDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
                 app_.zoomShown = 0;
                 zvp::ui::StopWindowTimer(app_.controlPanelWindow, zvp::ui::kIrisReadingTimer);
             }
-        } else if (held_[i]) {
-            held_[i] = false;
+        } else if (steps.release) {
             app_.QueueCommand(kStopMoveCommand);
             if (overlay == HoldOverlay::kZoom) {
                 zvp::ui::StartWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "app/viewer_app.h"
+#include "recording/video_panel_layout.h"
 #include "ui/dialog.h"
+#include "ui/held_button.h"
 #include "ui/win32_handles.h"
 
 class RecordingDialog : public zvp::ui::Dialog {
@@ -109,7 +111,9 @@ private:
     // A second Record click while the capture process still waits in its
     // file dialog would start a second one; it is ignored instead.
     std::atomic<bool> captureRunning_{false};
-    std::array<bool, 10> held_{};
+    // The camera buttons held down, in the order of VideoPanelHoldButtons().
+    zvp::ui::HeldButtons held_{zvp::recording::VideoPanelHoldButtons().size(),
+                               zvp::ui::HeldRepaint::kIgnored};
     std::array<zvp::ui::ScopedBrush, 4> labelBrushes_;
     zvp::ui::ScopedBrush greyBrush_;
 };
