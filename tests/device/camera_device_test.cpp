@@ -158,7 +158,10 @@ TEST(CameraDeviceRequests, RetryingFindsARepluggedCameraUnderItsNewIndex) {
 }
 
 TEST(CameraDeviceRequests, HungVendorRequestsEndAfterThreeWatchdogs) {
-    Rig rig("hangvendor=1,hangvendorcount=10", 100);
+    // The watchdog is long enough for each worker to have reached the driver
+    // call on a loaded machine: a worker killed before it started would leave
+    // the port's counts short without the device behaving any differently.
+    Rig rig("hangvendor=1,hangvendorcount=10", 1000);
     rig.device.FindDevice();
     uint32_t reply = 0;
     EXPECT_EQ(rig.Command(0x00610000, &reply), -1);
