@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/view_modes.h"
+#include "imaging/pen_drawing.h"
 #include "ui/critical_section.h"
 
 class PacingTimer;
@@ -180,6 +181,16 @@ public:
     HANDLE frameEvent = nullptr;
     HANDLE finishedEvent = nullptr;
     std::atomic<uint32_t> framesDelivered{0};
+    // 0: every picture is recorded; otherwise one picture is taken every so
+    // many seconds (1, 5, 10, 30 or 60) and written at the frame rate.
+    std::atomic<uint32_t> recordIntervalSeconds{0};
+
+    // --- What the user does to the picture (context menu and keys) ---
+    Flag mirrorOn{0};                   // left and right swapped, kept in the settings
+    Flag flipOn{0};                     // top and bottom swapped, kept in the settings
+    Flag penOn{0};                      // a left-button drag on the picture draws
+    std::atomic<uint8_t> penColour{0};  // a zvp::PenColour, red at start
+    zvp::PenDrawing penDrawing;
 
 private:
     std::array<HANDLE*, 14> PipelineEvents();
