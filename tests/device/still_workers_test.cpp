@@ -13,7 +13,7 @@
 #include "device/control_panel.h"
 #include "device/mini_panel.h"
 #include "tests/device/panel_test_support.h"
-#include "tests/harness/common_dialogs.h"
+#include "tools/harness/common_dialogs.h"
 #include "ui/window_layout.h"
 
 namespace {

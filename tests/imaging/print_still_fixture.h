@@ -20,9 +20,9 @@
 
 #include "imaging/page_printer.h"
 #include "resources/resource_ids.h"
-#include "tests/harness/common_dialogs.h"
-#include "tests/harness/screenshot.h"
-#include "tests/harness/file_printer.h"
+#include "tools/harness/common_dialogs.h"
+#include "tools/harness/screenshot.h"
+#include "tools/harness/file_printer.h"
 #include "tests/support/dialog_driver.h"
 #include "ui/message_box.h"
 

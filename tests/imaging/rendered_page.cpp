@@ -6,7 +6,7 @@
 #include <fstream>
 #include <istream>
 
-#include "tests/harness/wait.h"
+#include "tools/harness/wait.h"
 
 namespace zvp {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/common_dialogs.h"
+#include "tools/harness/common_dialogs.h"
 #include "tests/settings/registry_test_key.h"
 #include "ui/message_box.h"
 

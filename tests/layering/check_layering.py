@@ -14,12 +14,15 @@ import sys
 import tempfile
 
 # ui/ (with the resources) at the bottom, the four subsystems above it, the
-# application on top; tests, tools and benchmarks use everything.
+# application on top of them; the tools (the whole-program harness among
+# them) use the program, and tests and benchmarks use everything, the tools
+# and each other's test pictures included.
 LAYER = {
     "ui": 0, "resources": 0,
     "imaging": 1, "settings": 1, "device": 1, "recording": 1,
     "app": 2,
-    "tests": 3, "tools": 3, "benchmarks": 3, "packaging": 3,
+    "tools": 3, "packaging": 3,
+    "tests": 4, "benchmarks": 4,
 }
 PRODUCT = {"ui", "imaging", "settings", "device", "recording", "app"}
 # The shared state record is the one header of app/ that every subsystem uses.

@@ -35,6 +35,8 @@ class Includes(unittest.TestCase):
         ("tests/app/viewer_test.cpp", '#include "app/process_objects.h"\n', 0),
         ("tools/demo/demo.cpp", '#include "app/main_window.h"\n', 0),
         ("benchmarks/x/b.cpp", '#include "tests/imaging/document.h"\n', 0),
+        ("tools/demo/demo.cpp", '#include "tests/harness/program.h"\n', 1),
+        ("tests/program/scenario.cpp", '#include "tools/harness/program.h"\n', 0),
         ("device/panel.cpp", '#include <windows.h>\n#include "resources/ids.h"\n', 0),
     ]
 

@@ -13,7 +13,7 @@
 #include "device/driver_port.h"
 #include "device/virtual_camera_options.h"
 #include "tests/app/in_process_viewer.h"
-#include "tests/harness/harness.h"
+#include "tools/harness/harness.h"
 
 namespace {
 

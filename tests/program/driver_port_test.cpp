@@ -9,7 +9,7 @@
 
 #include "device/camera_commands.h"
 #include "device/camera_device.h"
-#include "tests/harness/test_driver_service.h"
+#include "tools/harness/test_driver_service.h"
 
 namespace zvp {
 namespace {

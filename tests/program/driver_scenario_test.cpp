@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/test_driver_service.h"
+#include "tools/harness/test_driver_service.h"
 #include "tests/program/viewer_scenario.h"
 
 namespace zvp::harness {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/harness/bitmap_file.h"
+#include "tools/harness/bitmap_file.h"
 #include "tests/program/viewer_scenario.h"
 
 namespace zvp::harness {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "resources/resource_ids.h"
-#include "tests/harness/bitmap_file.h"
-#include "tests/harness/harness.h"
+#include "tools/harness/bitmap_file.h"
+#include "tools/harness/harness.h"
 
 namespace zvp::harness {
 namespace {

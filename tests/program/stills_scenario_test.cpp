@@ -12,9 +12,9 @@
 #include <iterator>
 #include <vector>
 
-#include "tests/harness/bitmap_file.h"
+#include "tools/harness/bitmap_file.h"
 #include "tests/program/viewer_scenario.h"
-#include "tests/harness/file_printer.h"
+#include "tools/harness/file_printer.h"
 
 namespace zvp::harness {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "resources/resource_ids.h"
-#include "tests/harness/harness.h"
+#include "tools/harness/harness.h"
 
 namespace zvp::harness {
 

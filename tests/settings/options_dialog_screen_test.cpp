@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/harness/screenshot.h"
+#include "tools/harness/screenshot.h"
 #include "tests/settings/options_dialog_fixture.h"
 #include "ui/win32_handles.h"
 #include "tests/support/message_pump.h"

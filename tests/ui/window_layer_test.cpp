@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
-#include "tests/harness/file_printer.h"
+#include "tools/harness/file_printer.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 #include "ui/skin_painter.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
-#include "tests/harness/harness.h"
+#include "tools/harness/harness.h"
 
 namespace zvp::demo {
 

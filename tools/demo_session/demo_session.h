@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/harness/program_under_test.h"
+#include "tools/harness/program_under_test.h"
 #include "tools/demo_session/session_log.h"
 
 namespace zvp::demo {

@@ -1,10 +1,10 @@
-#include "tests/harness/program_under_test.h"
+#include "tools/harness/program_under_test.h"
 
 #include <tlhelp32.h>
 
 #include <cwctype>
 
-#include "tests/harness/windows.h"
+#include "tools/harness/windows.h"
 
 namespace zvp::harness {
 

@@ -1,7 +1,7 @@
 // Starting, finding, answering and ending a program from outside.
 #include <gtest/gtest.h>
 
-#include "tests/harness/subject_fixture.h"
+#include "tests/tools/harness/subject_fixture.h"
 
 namespace zvp::harness {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/harness/files.h"
+#include "tools/harness/files.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "tests/harness/registry.h"
+#include "tools/harness/registry.h"
 
 namespace zvp::harness {
 

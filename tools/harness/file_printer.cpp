@@ -1,4 +1,4 @@
-#include "tests/harness/file_printer.h"
+#include "tools/harness/file_printer.h"
 
 #include <winspool.h>
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/harness/wait.h"
+#include "tools/harness/wait.h"
 
 namespace zvp::harness {
 

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "tests/harness/subject_fixture.h"
+#include "tests/tools/harness/subject_fixture.h"
 
 namespace zvp::harness {
 namespace {

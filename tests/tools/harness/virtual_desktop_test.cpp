@@ -2,7 +2,7 @@
 // screen-size scenarios need.
 #include <gtest/gtest.h>
 
-#include "tests/harness/subject_fixture.h"
+#include "tests/tools/harness/subject_fixture.h"
 
 namespace zvp::harness {
 namespace {

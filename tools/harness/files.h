@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/wait.h"
+#include "tools/harness/wait.h"
 
 namespace zvp::harness {
 

@@ -1,4 +1,4 @@
-#include "tests/harness/bitmap_file.h"
+#include "tools/harness/bitmap_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "tests/harness/windows.h"
+#include "tools/harness/windows.h"
 
 namespace zvp::harness {
 

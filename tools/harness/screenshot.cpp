@@ -1,8 +1,8 @@
-#include "tests/harness/screenshot.h"
+#include "tools/harness/screenshot.h"
 
 #include <cstring>
 
-#include "tests/harness/windows.h"
+#include "tools/harness/windows.h"
 
 namespace zvp::harness {
 

@@ -1,4 +1,4 @@
-#include "tests/harness/wait.h"
+#include "tools/harness/wait.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Buttons, clicks, real mouse and keys reach the program as a user's would.
 #include <gtest/gtest.h>
 
-#include "tests/harness/subject_fixture.h"
+#include "tests/tools/harness/subject_fixture.h"
 
 namespace zvp::harness {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/harness/bitmap_file.h"
-#include "tests/harness/wait.h"
+#include "tools/harness/bitmap_file.h"
+#include "tools/harness/wait.h"
 
 namespace zvp::harness {
 

@@ -1,11 +1,11 @@
-#include "tests/harness/input.h"
+#include "tools/harness/input.h"
 
 #include <algorithm>
 
 #include <optional>
 #include <vector>
 
-#include "tests/harness/windows.h"
+#include "tools/harness/windows.h"
 
 namespace zvp::harness {
 

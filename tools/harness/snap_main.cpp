@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "tests/harness/screenshot.h"
+#include "tools/harness/screenshot.h"
 
 int main() {
     int count = 0;

@@ -16,7 +16,7 @@
 
 #include <initializer_list>
 
-#include "tests/harness/wait.h"
+#include "tools/harness/wait.h"
 
 namespace zvp::harness {
 

@@ -1,12 +1,12 @@
-#include "tests/harness/message_box.h"
+#include "tools/harness/message_box.h"
 
 #include <limits>
 #include <optional>
 #include <vector>
 
-#include "tests/harness/common_dialogs.h"
-#include "tests/harness/screenshot.h"
-#include "tests/harness/windows.h"
+#include "tools/harness/common_dialogs.h"
+#include "tools/harness/screenshot.h"
+#include "tools/harness/windows.h"
 
 namespace zvp::harness {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/harness/unique_handle.h"
-#include "tests/harness/wait.h"
+#include "tools/harness/unique_handle.h"
+#include "tools/harness/wait.h"
 
 namespace zvp::harness {
 

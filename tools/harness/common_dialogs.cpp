@@ -1,8 +1,8 @@
-#include "tests/harness/common_dialogs.h"
+#include "tools/harness/common_dialogs.h"
 
 #include <dlgs.h>
 
-#include "tests/harness/windows.h"
+#include "tools/harness/windows.h"
 
 namespace zvp::harness {
 

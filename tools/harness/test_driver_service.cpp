@@ -1,7 +1,7 @@
-#include "tests/harness/test_driver_service.h"
+#include "tools/harness/test_driver_service.h"
 
-#include "tests/harness/program_under_test.h"
-#include "tests/harness/wait.h"
+#include "tools/harness/program_under_test.h"
+#include "tools/harness/wait.h"
 
 namespace zvp::harness {
 namespace {

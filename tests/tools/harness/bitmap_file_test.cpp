@@ -2,7 +2,7 @@
 // of files that are not what the reader handles.
 #include <gtest/gtest.h>
 
-#include "tests/harness/bitmap_file.h"
+#include "tools/harness/bitmap_file.h"
 
 namespace zvp::harness {
 namespace {

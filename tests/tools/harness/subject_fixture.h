@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/harness/harness.h"
+#include "tools/harness/harness.h"
 
 namespace zvp::harness {
 
