@@ -44,9 +44,8 @@ bool PaintFrame(ViewerApp& app, LiveServices& services, const Picture& picture, 
         app.streamError = kStreamFilterFailed;
         return false;
     }
-    if (app.recordingOn) {
-        PublishRecordFrame(app, picture.bits);
-    }
+    PublishPaintedPicture(app, picture.bits, static_cast<uint32_t>(picture.header.biWidth),
+                          static_cast<uint32_t>(picture.header.biHeight));
     if (app.viewMode == kViewFull) {
         // The captioned window can have moved or changed size.
         ComputeLivePlacement(app);

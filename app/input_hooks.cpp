@@ -7,6 +7,7 @@
 
 #include "app/key_target.h"
 #include "app/live_control.h"
+#include "app/picture_menu.h"
 #include "app/still_operations.h"
 #include "app/view_change.h"
 #include "app/view_rules.h"
@@ -27,16 +28,23 @@ zvp::MouseWatch mouseWatch;
 
 using zvp::ui::kMiniHideTimer;
 
+bool IsPictureKey(uint32_t key) {
+    return key == zvp::kKeyCopy || key == zvp::kKeyMirror || key == zvp::kKeyFlip ||
+           key == zvp::kKeyPen || key == zvp::kKeyDelete;
+}
+
 // The keys the hook may keep from a window; others never need the windows
 // looked at.
 bool IsShortcutKey(uint32_t key) {
     return key == zvp::kKeyEnter || key == zvp::kKeyEscape || key == zvp::kKeySpace ||
-           key == zvp::kKeyF2;
+           key == zvp::kKeyF2 || IsPictureKey(key);
 }
 
-zvp::KeyboardState KeyboardStateOf(const ViewerApp& app, uint32_t key, uint32_t keyData) {
+zvp::KeyboardState KeyboardStateOf(ViewerApp& app, uint32_t key, uint32_t keyData) {
     zvp::KeyboardState state;
     state.altHeld = (keyData & zvp::kKeyDataAltHeld) != 0 || ::GetKeyState(VK_MENU) < 0;
+    state.ctrlHeld = ::GetKeyState(VK_CONTROL) < 0;
+    state.shiftHeld = ::GetKeyState(VK_SHIFT) < 0;
     state.liveRunning = app.liveRunning != 0;
     state.stillShown = app.stillShown != 0;
     state.saveBusy = app.saveBusy != 0;
@@ -45,8 +53,12 @@ zvp::KeyboardState KeyboardStateOf(const ViewerApp& app, uint32_t key, uint32_t 
     state.recordingOn = app.recordingOn != 0;
     state.swallowSpace = app.swallowSpace != 0;
     if (IsShortcutKey(key)) {
-        state.toSkinnedWindow = KeyGoesToSkinnedWindow(app);
+        // While the picture's menu is open, its own loop takes the keys.
+        state.toSkinnedWindow = !PictureMenuOpen() && KeyGoesToSkinnedWindow(app);
         state.modalOpen = ModalDialogOpen(app);
+    }
+    if (IsPictureKey(key)) {
+        state.picture = PictureStateOf(app);
     }
     return state;
 }
@@ -82,6 +94,13 @@ void Carry(ViewerApp& app, zvp::KeyCommand command) {
             return;
         case zvp::KeyCommand::QuickSave:
             QuickSave(app, hookTargets->live);
+            return;
+        case zvp::KeyCommand::CopyPicture:
+        case zvp::KeyCommand::ToggleMirror:
+        case zvp::KeyCommand::ToggleFlip:
+        case zvp::KeyCommand::TogglePen:
+        case zvp::KeyCommand::ClearDrawing:
+            RunPictureCommand(app, hookTargets->live, *zvp::PictureCommandOf(command));
             return;
         case zvp::KeyCommand::None:
             return;

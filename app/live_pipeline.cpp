@@ -69,6 +69,8 @@ void WaitFor(HANDLE event) {
 }
 
 void ReleaseStill(ViewerApp& app) {
+    // At USB 1.1 the strips were assembled, and shown, in the still itself.
+    WithdrawRecordFrame(app, app.stillBits);
     FreeLockedBuffer(app.stillBits);
     app.stillBits = nullptr;
     app.stillMemory = nullptr;
@@ -101,15 +103,26 @@ bool MakeStill(ViewerApp& app, const zvp::PictureHeader& header, const BYTE* bit
     return true;
 }
 
-void PublishRecordFrame(ViewerApp& app, BYTE* bits) {
+void PublishPaintedPicture(ViewerApp& app, BYTE* bits, uint32_t width, uint32_t height) {
     zvp::ui::CriticalSectionLock lock(app.frameLock);
-    app.recordFrame = bits;
+    app.shownFrame = bits;
+    app.shownFrameWidth = width;
+    app.shownFrameHeight = height;
+    if (app.recordingOn) {
+        app.recordFrame = bits;
+    }
 }
 
 void WithdrawRecordFrame(ViewerApp& app, const BYTE* bits) {
+    if (bits == nullptr) {
+        return;
+    }
     zvp::ui::CriticalSectionLock lock(app.frameLock);
     if (app.recordFrame == bits) {
         app.recordFrame = nullptr;
+    }
+    if (app.shownFrame == bits) {
+        app.shownFrame = nullptr;
     }
 }
 

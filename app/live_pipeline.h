@@ -88,9 +88,11 @@ void ReleaseStill(ViewerApp& app);
 // still cannot be allocated.
 bool MakeStill(ViewerApp& app, const zvp::PictureHeader& header, const BYTE* bits, uint32_t width,
                uint32_t height);
-// Hands a newly painted picture to the recorder.
-void PublishRecordFrame(ViewerApp& app, BYTE* bits);
-// A picture is about to be released: the recorder must not keep pointing at it.
+// Makes a newly painted picture the one Copy takes and, while recording,
+// the recorder's: one pass under frameLock per picture.
+void PublishPaintedPicture(ViewerApp& app, BYTE* bits, uint32_t width, uint32_t height);
+// A picture is about to be released: neither the recorder nor Copy may keep
+// pointing at it.
 void WithdrawRecordFrame(ViewerApp& app, const BYTE* bits);
 
 // The header of a picture of the given size, as a BITMAPINFO with its zero

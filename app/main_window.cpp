@@ -5,10 +5,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <optional>
+
 #include "app/divided_picture.h"
 #include "app/camera_link.h"
 #include "app/live_control.h"
 #include "app/live_services_win32.h"
+#include "app/picture_menu.h"
 #include "app/recording_toggle.h"
 #include "app/still_operations.h"
 #include "app/view_change.h"
@@ -50,6 +53,45 @@ void ShowIfPresent(HWND window, int command) {
     if (window != nullptr) {
         zvp::ui::ShowWindowChecked(window, command);
     }
+}
+
+// Where the picture of the current view lies in the main window's client
+// area, placed as the painters place it.
+std::optional<zvp::PictureArea> PictureAreaNow(const ViewerApp& app, HWND main) {
+    RECT client{};
+    ::GetClientRect(main, &client);
+    const zvp::ScreenSize screen{static_cast<uint32_t>(::GetSystemMetrics(SM_CXSCREEN)),
+                                 static_cast<uint32_t>(::GetSystemMetrics(SM_CYSCREEN))};
+    const uint8_t view = app.viewMode;
+    const std::optional<zvp::Placement> placement = zvp::ComputePlacement(
+        view, screen, {app.areaWidth.load(), app.areaHeight.load()}, client.bottom);
+    if (!placement) {
+        return std::nullopt;
+    }
+    return zvp::PictureAreaOf(view, *placement);
+}
+
+// The picture's menu for a WM_CONTEXTMENU at `position` (screen coordinates;
+// both -1 when it came from the keyboard, and the menu then opens at the
+// picture's top-left corner). False when the point is not on the picture:
+// the skin and the panels have no menu of their own.
+bool OfferPictureMenu(ViewerApp& app, LiveServices& live, HWND main, LPARAM position) {
+    const std::optional<zvp::PictureArea> area = PictureAreaNow(app, main);
+    if (!area) {
+        return false;
+    }
+    POINT at{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    if (at.x == -1 && at.y == -1) {
+        at = {area->left, area->top};
+        ::ClientToScreen(main, &at);
+    }
+    POINT client = at;
+    ::ScreenToClient(main, &client);
+    if (!area->Contains(client.x, client.y)) {
+        return false;
+    }
+    ShowPictureMenu(app, live, main, at);
+    return true;
 }
 
 }  // namespace
@@ -226,6 +268,8 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::InitCommonControlsEx(&controls);
             return FALSE;
         }
+        case WM_CONTEXTMENU:
+            return OfferPictureMenu(app_, parts_.live, window(), lParam) ? TRUE : FALSE;
         case zvp::ui::kShowPostedMessage:
             zvp::ui::ShowPostedMessage(window(), lParam);
             return TRUE;

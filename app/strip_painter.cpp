@@ -23,9 +23,16 @@ void PaintStrip(ViewerApp& app, LiveServices& services, const zvp::StripPlan& pl
     // Strips are converted without a histogram and never filtered.
     zvp::ConvertFrame(converted, strip, plan.stripBytes, nullptr, 0, app.dipMode,
                       zvp::RowOrder::kStream);
-    zvp::PlaceStrip(app.stillBits, static_cast<int>(plan.decoded.width),
-                    static_cast<int>(plan.decoded.height), converted, static_cast<int>(stripNumber),
-                    plan.convertedStripBytes);
+    {
+        // Copy reads the picture being assembled under this lock: never half a strip.
+        zvp::ui::CriticalSectionLock lock(app.frameLock);
+        zvp::PlaceStrip(app.stillBits, static_cast<int>(plan.decoded.width),
+                        static_cast<int>(plan.decoded.height), converted,
+                        static_cast<int>(stripNumber), plan.convertedStripBytes);
+        app.shownFrame = app.stillBits;
+        app.shownFrameWidth = plan.decoded.width;
+        app.shownFrameHeight = plan.decoded.height;
+    }
     if (app.viewMode == kViewFull) {
         ComputeLivePlacement(app);
     }
@@ -88,6 +95,7 @@ DWORD WINAPI StripPainterA(void* raw) {
         app.stillInfo = PictureInfoOf(header);
         app.stillWidth = plan->drawn.width;
         app.stillHeight = plan->drawn.height;
+        WithdrawRecordFrame(app, app.stillBits);
         FreeLockedBuffer(app.stillBits);
         app.stillBits =
             services.AllocateBuffer(LiveBuffer::StripStill, plan->decodedBytes(), &app.stillMemory);

@@ -20,6 +20,41 @@ bool MayHideAgain(const MouseState& state) {
     return state.delayTime != 0 && !state.stillShown;
 }
 
+struct PictureKey {
+    uint32_t key;
+    bool withCtrl;
+    KeyCommand command;
+};
+constexpr PictureKey kPictureKeys[] = {
+    {kKeyCopy, true, KeyCommand::CopyPicture},     {kKeyMirror, true, KeyCommand::ToggleMirror},
+    {kKeyFlip, true, KeyCommand::ToggleFlip},      {kKeyPen, true, KeyCommand::TogglePen},
+    {kKeyDelete, false, KeyCommand::ClearDrawing},
+};
+
+// A picture key is its key with exactly its modifier: Ctrl+Shift+C or
+// Alt+Delete are other keys, left to whoever wants them.
+std::optional<KeyCommand> PictureKeyCommand(uint32_t key, const KeyboardState& state) {
+    if (state.altHeld || state.shiftHeld) {
+        return std::nullopt;
+    }
+    for (const PictureKey& entry : kPictureKeys) {
+        if (entry.key == key && entry.withCtrl == state.ctrlHeld) {
+            return entry.command;
+        }
+    }
+    return std::nullopt;
+}
+
+KeyDecision DecidePictureKey(KeyCommand command, const KeyboardState& state) {
+    // The command would come up behind, or change what is shown under,
+    // whatever the open dialog is asking; and a greyed item's key does as
+    // little as the item.
+    if (state.modalOpen || LookOf(*PictureCommandOf(command), state.picture).greyed) {
+        return {true, KeyCommand::None};
+    }
+    return {true, command};
+}
+
 }  // namespace
 
 ViewLayout LayoutOfView(uint8_t viewMode) {
@@ -95,7 +130,27 @@ KeyDecision DecideKey(int code, uint32_t key, uint32_t keyData, const KeyboardSt
             }
             return {true, KeyCommand::QuickSave};
         default:
+            if (const std::optional<KeyCommand> command = PictureKeyCommand(key, state)) {
+                return DecidePictureKey(*command, state);
+            }
             return {};
+    }
+}
+
+std::optional<PictureCommand> PictureCommandOf(KeyCommand command) {
+    switch (command) {
+        case KeyCommand::CopyPicture:
+            return PictureCommand::kCopy;
+        case KeyCommand::ToggleMirror:
+            return PictureCommand::kMirror;
+        case KeyCommand::ToggleFlip:
+            return PictureCommand::kFlip;
+        case KeyCommand::TogglePen:
+            return PictureCommand::kPen;
+        case KeyCommand::ClearDrawing:
+            return PictureCommand::kClearDrawing;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "app/picture_menu_rules.h"
 
 namespace zvp {
 
@@ -36,6 +39,12 @@ inline constexpr uint32_t kKeyEnter = 0x0D;
 inline constexpr uint32_t kKeyEscape = 0x1B;
 inline constexpr uint32_t kKeySpace = 0x20;
 inline constexpr uint32_t kKeyF2 = 0x71;
+inline constexpr uint32_t kKeyDelete = 0x2E;
+// The picture's commands with Ctrl: letters are their capitals' codes.
+inline constexpr uint32_t kKeyCopy = 'C';
+inline constexpr uint32_t kKeyMirror = 'M';
+inline constexpr uint32_t kKeyFlip = 'U';
+inline constexpr uint32_t kKeyPen = 'D';
 
 // The key data word of a keyboard hook event.
 inline constexpr uint32_t kKeyDataAltHeld = 1u << 29;
@@ -44,6 +53,8 @@ inline constexpr uint32_t kKeyDataReleased = 1u << 31;
 
 struct KeyboardState {
     bool altHeld = false;
+    bool ctrlHeld = false;
+    bool shiftHeld = false;
     bool liveRunning = false;
     bool stillShown = false;
     bool saveBusy = false;
@@ -57,6 +68,8 @@ struct KeyboardState {
     bool toSkinnedWindow = true;
     // A message box or a modal dialog of the program is open.
     bool modalOpen = false;
+    // What the picture's keys act on.
+    PictureState picture;
 };
 
 enum class KeyCommand {
@@ -65,7 +78,17 @@ enum class KeyCommand {
     HalfView,    // Esc while live runs
     ResumeLive,  // Esc on a still
     QuickSave,   // F2
+    // The picture's commands, as in its context menu.
+    CopyPicture,   // Ctrl+C
+    ToggleMirror,  // Ctrl+M
+    ToggleFlip,    // Ctrl+U
+    TogglePen,     // Ctrl+D
+    ClearDrawing,  // Delete
 };
+
+// The context menu's command of a picture key's command; nothing for the
+// other keys' commands.
+std::optional<PictureCommand> PictureCommandOf(KeyCommand command);
 
 struct KeyDecision {
     bool discard = false;  // the key never reaches a window

@@ -177,6 +177,13 @@ public:
     std::atomic<uint32_t> recordStartTick{0};
     std::atomic<int32_t> frameRate{15};
     BYTE* recordFrame = nullptr;  // written and read under frameLock
+    // The newest picture the painters drew, live, whether recording or not,
+    // for Copy: its bits and size, written and read under frameLock. The
+    // painter that wrote it converts into it again only after its partner
+    // has published the next one.
+    const BYTE* shownFrame = nullptr;
+    uint32_t shownFrameWidth = 0;
+    uint32_t shownFrameHeight = 0;
     HANDLE recorderThread = nullptr;
     HANDLE frameEvent = nullptr;
     HANDLE finishedEvent = nullptr;

@@ -596,6 +596,28 @@ TEST(LiveControl, RecordFrameFollowsThePicturesAndIsWithdrawnAtTheStop) {
     EXPECT_EQ(p.app->recordFrame, nullptr);
 }
 
+// Copy takes the newest picture drawn whether or not a recording runs; at
+// USB 1.1 that is the still the strips are assembled in, which outlives the
+// stop, and at USB 2.0 a painter's picture, which does not.
+TEST(LiveControl, ShownFrameFollowsThePicturesWithoutRecording) {
+    for (const bool usb2 : {true, false}) {
+        SCOPED_TRACE(usb2 ? "USB 2.0" : "USB 1.1");
+        Pipeline p(usb2, kViewHalf);
+        ASSERT_TRUE(p.Toggle());
+        ASSERT_TRUE(p.fake->WaitForDraws(4));
+        {
+            zvp::ui::CriticalSectionLock lock(p.app->frameLock);
+            EXPECT_NE(p.app->shownFrame, nullptr);
+            EXPECT_EQ(p.app->shownFrameWidth, 640u);
+            EXPECT_EQ(p.app->shownFrameHeight, 512u);
+            EXPECT_EQ(p.app->recordFrame, nullptr);
+        }
+        ASSERT_TRUE(p.Toggle());
+        zvp::ui::CriticalSectionLock lock(p.app->frameLock);
+        EXPECT_EQ(p.app->shownFrame, usb2 ? nullptr : p.app->stillBits);
+    }
+}
+
 TEST(LiveControl, SafeModePausesAfterEveryRead) {
     Pipeline p(true, kViewHalf);
     p.app->safeMode = 1;

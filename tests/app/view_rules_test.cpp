@@ -120,6 +120,101 @@ TEST(KeyboardHook, DecidesEachKeyByTheProgramsState) {
     }
 }
 
+// Live video with a picture painted and something drawn on it.
+constexpr KeyboardState kPictureLive{
+    .liveRunning = true,
+    .swallowSpace = true,
+    .picture = {.pictureShown = true, .drawingEmpty = false},
+};
+
+TEST(KeyboardHook, PictureKeysActAsTheirMenuItemsOnlyWithExactlyTheirModifier) {
+    struct Case {
+        const char* what;
+        uint32_t key;
+        uint32_t data;
+        KeyboardState state;
+        KeyDecision expected;
+    };
+    const KeyDecision passOn{};
+    const KeyDecision swallow{true, KeyCommand::None};
+    const auto ctrl = [](KeyboardState& s) { s.ctrlHeld = true; };
+    const auto ctrlShift = [](KeyboardState& s) {
+        s.ctrlHeld = true;
+        s.shiftHeld = true;
+    };
+    const auto ctrlAlt = [](KeyboardState& s) {
+        s.ctrlHeld = true;
+        s.altHeld = true;
+    };
+    const auto ctrlNoPicture = [](KeyboardState& s) {
+        s.ctrlHeld = true;
+        s.picture.pictureShown = false;
+    };
+    const auto ctrlOnStill = [](KeyboardState& s) {
+        s.ctrlHeld = true;
+        s.liveRunning = false;
+        s.stillShown = true;
+    };
+    const auto ctrlRecording = [](KeyboardState& s) {
+        s.ctrlHeld = true;
+        s.recordingOn = true;
+        s.picture.recordingOn = true;
+    };
+    const auto nothingDrawn = [](KeyboardState& s) { s.picture.drawingEmpty = true; };
+    const auto ctrlModal = [](KeyboardState& s) {
+        s.ctrlHeld = true;
+        s.modalOpen = true;
+    };
+    const auto modal = [](KeyboardState& s) { s.modalOpen = true; };
+    const auto ctrlElsewhere = [](KeyboardState& s) {
+        s.ctrlHeld = true;
+        s.toSkinnedWindow = false;
+    };
+    const auto elsewhere = [](KeyboardState& s) { s.toSkinnedWindow = false; };
+    const std::vector<Case> cases = {
+        {"Ctrl+C", kKeyCopy, 0, With(kPictureLive, ctrl), {true, KeyCommand::CopyPicture}},
+        {"Ctrl+M", kKeyMirror, 0, With(kPictureLive, ctrl), {true, KeyCommand::ToggleMirror}},
+        {"Ctrl+U", kKeyFlip, 0, With(kPictureLive, ctrl), {true, KeyCommand::ToggleFlip}},
+        {"Ctrl+D", kKeyPen, 0, With(kPictureLive, ctrl), {true, KeyCommand::TogglePen}},
+        {"Delete", kKeyDelete, 0, kPictureLive, {true, KeyCommand::ClearDrawing}},
+        {"Ctrl+C on a still",
+         kKeyCopy,
+         0,
+         With(kPictureLive, ctrlOnStill),
+         {true, KeyCommand::CopyPicture}},
+        {"Ctrl+M while recording",
+         kKeyMirror,
+         0,
+         With(kPictureLive, ctrlRecording),
+         {true, KeyCommand::ToggleMirror}},
+        // Greyed in the menu: the key does nothing either.
+        {"Ctrl+C before any picture", kKeyCopy, 0, With(kPictureLive, ctrlNoPicture), swallow},
+        {"Delete with nothing drawn", kKeyDelete, 0, With(kPictureLive, nothingDrawn), swallow},
+        // Other chords and the bare letters are not the picture's.
+        {"C alone", kKeyCopy, 0, kPictureLive, passOn},
+        {"M alone", kKeyMirror, 0, kPictureLive, passOn},
+        {"Ctrl+Shift+C", kKeyCopy, 0, With(kPictureLive, ctrlShift), passOn},
+        {"Ctrl+Alt+M (AltGr)", kKeyMirror, kKeyDataAltHeld, With(kPictureLive, ctrlAlt), passOn},
+        {"Ctrl+Delete", kKeyDelete, 0, With(kPictureLive, ctrl), passOn},
+        {"Ctrl+E", 'E', 0, With(kPictureLive, ctrl), passOn},
+        // Held down, a toggle must not flicker on and off.
+        {"Ctrl+M auto-repeat", kKeyMirror, kKeyDataWasDown, With(kPictureLive, ctrl), passOn},
+        {"Ctrl+C release", kKeyCopy, kKeyDataReleased | kKeyDataWasDown, With(kPictureLive, ctrl),
+         passOn},
+        // Not while a message box or a modal dialog of the program is open.
+        {"Ctrl+C with a dialog open", kKeyCopy, 0, With(kPictureLive, ctrlModal), swallow},
+        {"Ctrl+D with a dialog open", kKeyPen, 0, With(kPictureLive, ctrlModal), swallow},
+        {"Delete with a dialog open", kKeyDelete, 0, With(kPictureLive, modal), swallow},
+        // An edit field (the Video Panel's caption) or a message box takes
+        // its own Ctrl+C and Delete.
+        {"Ctrl+C in an edit field", kKeyCopy, 0, With(kPictureLive, ctrlElsewhere), passOn},
+        {"Delete in an edit field", kKeyDelete, 0, With(kPictureLive, elsewhere), passOn},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecideKey(0, c.key, c.data, c.state), c.expected) << c.what;
+    }
+}
+
 constexpr MouseState kScreen{.screenView = true, .delayTime = 3000};
 
 TEST(MouseHook, OnePixelOfJitterIsNoMoveTwoPixelsAre) {
