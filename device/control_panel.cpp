@@ -64,13 +64,6 @@ bool ControlPanel::OnShowWindow(bool shown, LPARAM) {
     return false;
 }
 
-bool ControlPanel::OnCommand(int controlId, int notification) {
-    if (notification == BN_CLICKED) {
-        OnClick(controlId);
-    }
-    return true;
-}
-
 void ControlPanel::OnDestroy() {
     if (services_.installStatusHandOver) {
         services_.installStatusHandOver(nullptr);

@@ -17,7 +17,7 @@
 #include "ui/dialog.h"
 #include "ui/held_button.h"
 
-class ControlPanel : public zvp::ui::Dialog, public StatusHandOver {
+class ControlPanel : public zvp::ui::ClickDialog, public StatusHandOver {
 public:
     // The panel on the application object and the services the program
     // (or a test) gives it.
@@ -46,7 +46,7 @@ public:
 
 protected:
     bool OnInit() override;
-    bool OnCommand(int controlId, int notification) override;
+    void OnClick(int controlId) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
     bool OnTimer(UINT_PTR timer) override;
     bool OnLeftButtonDown(LPARAM position) override;
@@ -55,7 +55,6 @@ protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void OnClick(int controlId);
     void OnShown();
 
     void DriveHeldButton(const DRAWITEMSTRUCT& item);

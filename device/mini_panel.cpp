@@ -112,13 +112,6 @@ void MiniPanel::DriveZoomButton(const DRAWITEMSTRUCT& item) {
     }
 }
 
-bool MiniPanel::OnCommand(int controlId, int notification) {
-    if (notification == BN_CLICKED) {
-        OnClick(controlId);
-    }
-    return true;
-}
-
 bool MiniPanel::OnLeftButtonDown(LPARAM position) {
     zvp::ui::DragByTopStrip(window(), position, zvp::kMiniPanelDragStrip);
     return true;

@@ -14,7 +14,7 @@
 #include "ui/dialog.h"
 #include "ui/held_button.h"
 
-class MiniPanel : public zvp::ui::Dialog {
+class MiniPanel : public zvp::ui::ClickDialog {
 public:
     // The panel on the application object and the services the program
     // (or a test) gives it.
@@ -33,14 +33,13 @@ public:
 
 protected:
     bool OnInit() override;
-    bool OnCommand(int controlId, int notification) override;
+    void OnClick(int controlId) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
     bool OnTimer(UINT_PTR timer) override;
     bool OnLeftButtonDown(LPARAM position) override;
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void OnClick(int controlId);
     void DriveZoomButton(const DRAWITEMSTRUCT& item);
     void CaptureOrRelease();
     void StartWorker(bool print);

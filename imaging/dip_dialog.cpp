@@ -69,13 +69,6 @@ bool DipDialog::OnHorizontalScroll(HWND control) {
     return true;
 }
 
-bool DipDialog::OnCommand(int controlId, int notification) {
-    if (notification == BN_CLICKED) {
-        OnClick(controlId);
-    }
-    return true;
-}
-
 bool DipDialog::OnInit() {
     if (module_ == nullptr) {
         module_ = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window(), GWLP_HINSTANCE));

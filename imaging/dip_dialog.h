@@ -14,7 +14,7 @@
 #include "ui/dialog.h"
 #include "ui/win32_handles.h"
 
-class DipDialog : public zvp::ui::Dialog {
+class DipDialog : public zvp::ui::ClickDialog {
 public:
     explicit DipDialog(ViewerApp& app);
 
@@ -28,15 +28,14 @@ public:
 
 protected:
     bool OnInit() override;
+    void OnClick(int controlId) override;
     bool OnShowWindow(bool shown, LPARAM reason) override;
     HBRUSH OnCtlColor(HDC dc, HWND control) override;
     bool OnHorizontalScroll(HWND control) override;
     bool OnLeftButtonDown(LPARAM position) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
-    bool OnCommand(int controlId, int notification) override;
 
 private:
-    void OnClick(int controlId);
     void OnSlider(HWND slider);
     void ChooseMode(int controlId);
     void ApplyHistogramBox();

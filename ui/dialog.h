@@ -70,4 +70,20 @@ private:
     HWND window_ = nullptr;
 };
 
+// A window whose every command is a button's click (the panels and the
+// filter dialog): the click goes to OnClick, and the message counts as
+// handled whatever it was.
+class ClickDialog : public Dialog {
+protected:
+    virtual void OnClick(int controlId) = 0;
+
+private:
+    bool OnCommand(int controlId, int notification) final {
+        if (notification == BN_CLICKED) {
+            OnClick(controlId);
+        }
+        return true;
+    }
+};
+
 }  // namespace zvp::ui
