@@ -17,7 +17,6 @@ namespace {
 using zvp::ui::kCaptureButtonsBackMessage;
 using zvp::ui::kIrisReadingTimer;
 using zvp::ui::kNumberChoiceTimer;
-using zvp::ui::kReadingShownMs;
 using zvp::ui::kStatus1Message;
 using zvp::ui::kStatus2Message;
 using zvp::ui::kStatus2RulesMessage;
@@ -181,23 +180,11 @@ void ControlPanel::DriveHeldButton(const DRAWITEMSTRUCT& item) {
         const zvp::ui::HeldButtonSteps steps = held_.Draw(i, zvp::ui::HeldDrawOf(item));
         if (steps.release) {
             Queue(zvp::StopMotionCommand());
-            if (rule.reading == zvp::HeldReading::Zoom) {
-                ::SetTimer(window(), kZoomReadingTimer, kReadingShownMs, nullptr);
-            } else if (rule.reading == zvp::HeldReading::Iris) {
-                ::SetTimer(window(), kIrisReadingTimer, kReadingShownMs, nullptr);
-            }
+            KeepHeldReadingAfterRelease(app_, rule.reading);
         }
         if (steps.press) {
             Queue(rule.startCommand);
-            if (rule.reading == zvp::HeldReading::Zoom) {
-                ::KillTimer(window(), kZoomReadingTimer);
-                app_.zoomShown = 1;
-                app_.irisShown = 0;
-            } else if (rule.reading == zvp::HeldReading::Iris) {
-                ::KillTimer(window(), kIrisReadingTimer);
-                app_.irisShown = 1;
-                app_.zoomShown = 0;
-            }
+            ShowHeldReading(app_, rule.reading);
         }
         return;
     }

@@ -94,18 +94,11 @@ void MiniPanel::DriveZoomButton(const DRAWITEMSTRUCT& item) {
         }
         const zvp::ui::HeldButtonSteps steps = held_.Draw(i, zvp::ui::HeldDrawOf(item));
         if (steps.release) {
-            if (app_.controlPanelWindow != nullptr) {
-                zvp::ui::StartWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer,
-                                          zvp::ui::kReadingShownMs);
-            }
+            KeepHeldReadingAfterRelease(app_, zvp::HeldReading::Zoom);
             app_.QueueCommand(zvp::StopMotionCommand());
         }
         if (steps.press) {
-            if (app_.controlPanelWindow != nullptr) {
-                zvp::ui::StopWindowTimer(app_.controlPanelWindow, zvp::ui::kZoomReadingTimer);
-            }
-            app_.zoomShown = 1;
-            app_.irisShown = 0;
+            ShowHeldReading(app_, zvp::HeldReading::Zoom);
             app_.QueueCommand(kZoomButtons[i].startCommand);
         }
         return;

@@ -28,3 +28,30 @@ void RestartMiniPanelHideTimer(const ViewerApp& app) {
         zvp::ui::StartWindowTimer(app.miniPanelWindow, kMiniHideTimer, app.delayTime);
     }
 }
+
+namespace {
+
+UINT_PTR ReadingTimer(zvp::HeldReading reading) {
+    return reading == zvp::HeldReading::Zoom ? zvp::ui::kZoomReadingTimer
+                                             : zvp::ui::kIrisReadingTimer;
+}
+
+}  // namespace
+
+void ShowHeldReading(ViewerApp& app, zvp::HeldReading reading) {
+    if (reading == zvp::HeldReading::None) {
+        return;
+    }
+    if (app.controlPanelWindow != nullptr) {
+        zvp::ui::StopWindowTimer(app.controlPanelWindow, ReadingTimer(reading));
+    }
+    app.zoomShown = reading == zvp::HeldReading::Zoom ? 1 : 0;
+    app.irisShown = reading == zvp::HeldReading::Iris ? 1 : 0;
+}
+
+void KeepHeldReadingAfterRelease(const ViewerApp& app, zvp::HeldReading reading) {
+    if (reading != zvp::HeldReading::None && app.controlPanelWindow != nullptr) {
+        zvp::ui::StartWindowTimer(app.controlPanelWindow, ReadingTimer(reading),
+                                  zvp::ui::kReadingShownMs);
+    }
+}

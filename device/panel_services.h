@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "device/panel_rules.h"
+
 class StatusHandOver;
 class ViewerApp;
 
@@ -32,3 +34,10 @@ void PostCaptureButtonsBack(const ViewerApp& app);
 // (Re)starts the mini panel's hide timer with `delayTime`. A delay of 0 means
 // "never hide", so then the timer is only stopped.
 void RestartMiniPanelHideTimer(const ViewerApp& app);
+
+// The zoom or iris reading a held motion puts on the picture: shown from the
+// press on (and the other reading hidden), then for kReadingShownMs after the
+// release, counted by the control panel's timer of that reading, whose
+// handler hides it. The mini panel's zoom buttons share that timer.
+void ShowHeldReading(ViewerApp& app, zvp::HeldReading reading);
+void KeepHeldReadingAfterRelease(const ViewerApp& app, zvp::HeldReading reading);
