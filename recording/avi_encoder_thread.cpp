@@ -69,6 +69,12 @@ private:
     }
     RecorderStep SetUpMedia();
     RecorderStep SetUpDrawing();
+    // Copies the newest painted picture into the drawing surface and notes
+    // when it was taken; false when none has been painted yet.
+    bool TakePicture();
+    // The delay to the next wake, computed right after a wake: an interval
+    // recording has taken this wake's picture (or found none) by then.
+    std::uint32_t NextDelay(bool firstCycle, bool pictureTaken) const;
     RecorderStep DeliverFrame();
     void DrawStamp();
 
@@ -88,6 +94,10 @@ private:
     std::uint8_t* pixels_ = nullptr;
 
     std::u16string caption_;
+    // Read once at the start: a choice made during the recording applies to
+    // the next one.
+    std::uint32_t intervalSeconds_ = 0;
+    SYSTEMTIME pictureTakenAt_{};
     std::int64_t sampleTime_ = 0;
     std::int64_t sampleNumber_ = 0;
 };
@@ -189,15 +199,37 @@ RecorderStep Recording::SetUpDrawing() {
     return RecorderStep::kNone;
 }
 
+bool Recording::TakePicture() {
+    {
+        // The pointer is read under the lock too: a painter may be
+        // publishing a new picture this very moment.
+        zvp::ui::CriticalSectionLock lock(app_.frameLock);
+        if (app_.recordFrame == nullptr) {
+            return false;
+        }
+        std::memcpy(pixels_, app_.recordFrame, kRecordFrameBytes);
+    }
+    pictureTakenAt_ = environment_.localTime();
+    return true;
+}
+
+std::uint32_t Recording::NextDelay(bool firstCycle, bool pictureTaken) const {
+    const std::uint32_t elapsed = environment_.tickCount() - app_.recordStartTick;
+    if (intervalSeconds_ == 0) {
+        return NextTickDelay(firstCycle, app_.framesDelivered, app_.frameRate, elapsed);
+    }
+    const std::uint32_t pictures = app_.framesDelivered + (pictureTaken ? 1 : 0);
+    return NextIntervalDelay(pictures, intervalSeconds_, elapsed);
+}
+
 void Recording::DrawStamp() {
     const bool clock = app_.timeStampOn != 0;
     const bool caption = app_.captionOn != 0;
     if (!clock && !caption) {
         return;
     }
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    const StampTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    const SYSTEMTIME& at = pictureTakenAt_;
+    const StampTime time{at.wYear, at.wMonth, at.wDay, at.wHour, at.wMinute, at.wSecond};
     const std::u16string text = FormatStamp(clock, caption, time, caption_);
     TextOutW(dc_.get(), 0, 0, reinterpret_cast<const wchar_t*>(text.c_str()),
              static_cast<int>(text.size()));
@@ -251,9 +283,11 @@ RecorderStep Recording::Run() {
         return RecorderStep::kStartConvert;
     }
 
-    app_.recordStartTick = GetTickCount();
+    intervalSeconds_ = app_.recordIntervalSeconds;
+    app_.recordStartTick = environment_.tickCount();
     app_.pacingTimer.reset();
-    app_.pacingTimer = PacingTimerHolder(new PacingTimer(0, app_.frameEvent), DeletePacingTimer);
+    app_.pacingTimer = PacingTimerHolder(
+        new PacingTimer(0, app_.frameEvent, *environment_.timerApi), DeletePacingTimer);
     const UINT limitMs = app_.limitEnabled ? app_.limitMinutes * environment_.limitMinuteMs : 0;
     PostMessageW(app_.recordWindow, kRecordingTimersMessage, 1, static_cast<LPARAM>(limitMs));
     SetEvent(app_.frameEvent);
@@ -264,18 +298,21 @@ RecorderStep Recording::Run() {
         if (!app_.recordingOn) {
             break;
         }
-        const std::uint32_t elapsed = GetTickCount() - app_.recordStartTick;
-        app_.pacingTimer->Start(
-            NextTickDelay(firstCycle, app_.framesDelivered, app_.frameRate, elapsed), false);
+        bool taken = false;
+        if (intervalSeconds_ == 0) {
+            // Every tick records: the next one is scheduled before this
+            // picture is handled, so the handling never delays it.
+            app_.pacingTimer->Start(NextDelay(firstCycle, false), false);
+            taken = TakePicture();
+        } else {
+            // The wait to the next picture depends on whether this wake
+            // found one; the copy it waits for is short.
+            taken = TakePicture();
+            app_.pacingTimer->Start(NextDelay(firstCycle, taken), false);
+        }
         firstCycle = false;
-        {
-            // The pointer is read under the lock too: a painter may be
-            // publishing a new picture this very moment.
-            zvp::ui::CriticalSectionLock lock(app_.frameLock);
-            if (app_.recordFrame == nullptr) {
-                continue;
-            }
-            std::memcpy(pixels_, app_.recordFrame, kRecordFrameBytes);
+        if (!taken) {
+            continue;
         }
         DrawStamp();
         if (const RecorderStep failed = DeliverFrame(); failed != RecorderStep::kNone) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "recording/convert_object.h"
+#include "recording/pacing_timer.h"
 #include "recording/recorder_messages.h"
 #include "ui/program_messages.h"
 
@@ -17,7 +18,8 @@ class ViewerApp;
 
 // What the recorder needs from the rest of the program. The program gives its
 // own end of a recording; tests shorten the time limit, cap the file size,
-// capture the messages or make one step fail.
+// capture the messages, make one step fail or run the recording on a clock
+// and a multimedia timer of their own.
 struct RecorderEnvironment {
     // The recording-ended operation, called on the recorder thread after a
     // failure.
@@ -31,6 +33,16 @@ struct RecorderEnvironment {
     // objects and closed its file: from then on the recorder only shows its
     // message and ends, however long the user takes to read it.
     std::function<void()> leftTheLibrary;
+    // The milliseconds the pacing counts from the start of the recording.
+    std::function<DWORD()> tickCount = [] { return GetTickCount(); };
+    // The local time a picture is stamped with, read when it is taken.
+    std::function<SYSTEMTIME()> localTime = [] {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        return now;
+    };
+    // The multimedia timer that wakes the recorder for each picture.
+    const MultimediaTimerApi* timerApi = &SystemTimerApi();
 };
 
 // The Video Panel's answer, on its own thread, to kRecordingTimersMessage

@@ -25,4 +25,16 @@ std::uint32_t NextTickDelay(bool firstCycle, std::uint32_t framesDelivered, std:
     return kCatchUpDelayMs;
 }
 
+std::uint32_t NextIntervalDelay(std::uint32_t picturesTaken, std::uint32_t intervalSeconds,
+                                std::uint32_t elapsedMs) {
+    if (picturesTaken == 0) {
+        return kCatchUpDelayMs;
+    }
+    const std::uint64_t due = std::uint64_t{picturesTaken} * intervalSeconds * 1000;
+    if (elapsedMs < due) {
+        return static_cast<std::uint32_t>(due - elapsedMs);
+    }
+    return kCatchUpDelayMs;
+}
+
 }  // namespace zvp::recording

@@ -40,7 +40,10 @@ bool PacingTimer::Start(UINT delayMs, bool oneShot) {
 }
 
 bool PacingTimer::Kill() {
-    const UINT id = timerId_.load();
+    return KillEvent(timerId_.load());
+}
+
+bool PacingTimer::KillEvent(UINT id) {
     if (api_.killEvent(id) != TIMERR_NOERROR) {
         return false;
     }
@@ -51,9 +54,12 @@ bool PacingTimer::Kill() {
     return true;
 }
 
-void CALLBACK PacingTimer::OnTimer(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+void CALLBACK PacingTimer::OnTimer(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     auto* timer = reinterpret_cast<PacingTimer*>(user);
-    timer->Kill();
+    // The event that fired, by the identifier the system gives: on a busy
+    // machine it may fire before Start has stored it, and a periodic event
+    // left alive would go on firing, even after this object is gone.
+    timer->KillEvent(id);
     SetEvent(timer->wakeEvent_);
 }
 

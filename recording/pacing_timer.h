@@ -45,6 +45,8 @@ public:
 
 private:
     static void CALLBACK OnTimer(UINT id, UINT message, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
+    // Kills the event `id`; clears timerId_ when it held that event.
+    bool KillEvent(UINT id);
 
     const MultimediaTimerApi& api_;
     HANDLE wakeEvent_;

@@ -99,8 +99,8 @@ HBRUSH RecordingDialog::BrushFor(HWND control) {
 }
 
 void RecordingDialog::UpdateSizeEstimate() {
-    const SizeEstimate estimate =
-        EstimateSize(app_.compressionCode, app_.frameRate, app_.limitMinutes);
+    const SizeEstimate estimate = EstimateSize(app_.compressionCode, app_.frameRate,
+                                               app_.limitMinutes, app_.recordIntervalSeconds);
     SetDlgItemTextW(window(), IDC_REC_ESTIMATE, Utf16(estimate.text).c_str());
     app_.estimatedSizeKB = estimate.storedKB;
 }
@@ -451,6 +451,9 @@ INT_PTR RecordingDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case zvp::ui::kUpdateUIMessage:
             UpdateUI();
+            return TRUE;
+        case zvp::ui::kRecordIntervalChosenMessage:
+            UpdateSizeEstimate();
             return TRUE;
         default:
             return FALSE;

@@ -63,10 +63,23 @@ const char* CompressorNameFor(std::uint8_t compressionCode) {
     }
 }
 
+std::uint64_t IntervalPictures(std::uint32_t limitMinutes, std::uint32_t intervalSeconds) {
+    const std::uint64_t seconds = std::uint64_t{limitMinutes} * 60;
+    return (seconds + intervalSeconds - 1) / intervalSeconds + 1;
+}
+
 SizeEstimate EstimateSize(std::uint8_t compressionCode, std::int32_t frameRate,
-                          std::uint32_t limitMinutes) {
-    const double rate = frameRate;
-    const double minutes = limitMinutes;
+                          std::uint32_t limitMinutes, std::uint32_t intervalSeconds) {
+    // The table gives kilobytes per minute of frames at the rate; an interval
+    // recording writes as many frames as it takes pictures, so its "rate" is
+    // its pictures and its "minutes" the sixtieth of a second each frame is
+    // worth at one frame per second.
+    double rate = frameRate;
+    double minutes = limitMinutes;
+    if (intervalSeconds != 0) {
+        rate = static_cast<double>(IntervalPictures(limitMinutes, intervalSeconds));
+        minutes = 1.0 / 60;
+    }
     const bool fast = frameRate > 10;
     SizeEstimate estimate;
     switch (compressionCode) {

@@ -36,10 +36,15 @@ struct SizeEstimate {
     std::string text;            // UTF-8, as shown under the settings
 };
 
+// The pictures an interval recording takes over limitMinutes: one every
+// intervalSeconds (the last interval counted whole) and one at the start.
+std::uint64_t IntervalPictures(std::uint32_t limitMinutes, std::uint32_t intervalSeconds);
+
 // The estimate for frameRate frames per second over limitMinutes (whether or
-// not the limit is on).
+// not the limit is on). With an interval (seconds, 0 for none) it counts the
+// pictures the interval takes, each one frame of the size the rate gives.
 SizeEstimate EstimateSize(std::uint8_t compressionCode, std::int32_t frameRate,
-                          std::uint32_t limitMinutes);
+                          std::uint32_t limitMinutes, std::uint32_t intervalSeconds);
 
 // Whether a volume with this file system (the name the system reports) caps
 // each file at 4 GB: FAT and FAT32 do; exFAT and NTFS do not.

@@ -47,6 +47,9 @@ inline constexpr UINT kRecordingTimersMessage = WM_APP + 0x31;
 // To the Video Panel, from its capture-process worker: the settings passed
 // their checks and the file is chosen; the panel starts the recording.
 inline constexpr UINT kCaptureCheckedMessage = WM_APP + 0x32;
+// To the Video Panel: the recording interval, chosen outside the panel, has
+// changed; the panel shows the size estimate for it.
+inline constexpr UINT kRecordIntervalChosenMessage = WM_APP + 0x33;
 // To any window that shows coded messages for other threads: show the
 // message whose address is lParam (see PostCodedMessage).
 inline constexpr UINT kShowPostedMessage = WM_APP + 0x50;

@@ -1,7 +1,8 @@
 // The recorder thread in-process, on an application object of the test's own
 // with a synthetic painted picture: whole recordings, the stamp, the time
-// limit, a stop before the first picture, a full disk and the failure of each
-// step with its message.
+// limit, a stop before the first picture, a full disk, the failure of each
+// step with its message, and interval recordings on a clock and timer the
+// test drives.
 #include "recording/avi_encoder_thread.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,12 +27,14 @@
 #include "recording/pacing_timer.h"
 #include "recording/recorder_control.h"
 #include "recording/recording_settings.h"
+#include "recording/stamp_text.h"
 #include "recording/video_format.h"
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avifile_frames.h"
 #include "tests/recording/decoded_frames.h"
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/test_picture.h"
+#include "tests/support/wait.h"
 #include "ui/message_box.h"
 #include "ui/program_messages.h"
 
@@ -110,11 +117,13 @@ protected:
         }
     }
 
-    void Start(const fs::path& file) {
+    // Starts the recorder on `file`; with `picture`, as painted before the
+    // recorder's first look.
+    void Start(const fs::path& file, const std::vector<std::uint8_t>* picture = nullptr) {
         SysFreeString(app.outputFileName);
         app.outputFileName = SysAllocString(file.wstring().c_str());
         app.recordingOn = 1;
-        app.recordFrame = nullptr;
+        app.recordFrame = picture != nullptr ? const_cast<std::uint8_t*>(picture->data()) : nullptr;
         app.frameEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         app.finishedEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         thread = std::thread([this] {
@@ -597,6 +606,184 @@ TEST_F(AviEncoderTest, EachFailedStepShowsItsMessageAndEndsTheRecording) {
     }
 }
 
+// A multimedia timer and a clock that the test drives: each event the
+// recorder sets waits until the test fires it, which first moves the clock on
+// by the event's delay. Minutes of recording run in moments, every wake
+// exactly when the recorder asked for it. As the system's periodic events, an
+// event fired stays alive until it is killed; it fires once here.
+class ScriptedPacing {
+public:
+    ScriptedPacing() { current_ = this; }
+    ~ScriptedPacing() { current_ = nullptr; }
+    ScriptedPacing(const ScriptedPacing&) = delete;
+    ScriptedPacing& operator=(const ScriptedPacing&) = delete;
+
+    // The recorder's clock and timer become these.
+    void Install(RecorderEnvironment& environment) {
+        environment.tickCount = [this] { return now_.load(); };
+        environment.localTime = [this] { return LocalTime(now_); };
+        environment.timerApi = &kApi;
+    }
+
+    // Fires the event the recorder has set; false when none came in time.
+    bool Fire(DWORD timeoutMs = 10000) {
+        Event event;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            if (!changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs),
+                                   [this] { return pending_.has_value(); })) {
+                return false;
+            }
+            event = *pending_;
+            pending_.reset();
+        }
+        now_ += event.delay;
+        // As the system does: the callback runs outside the timer's lock and
+        // kills its own event.
+        event.callback(event.id, 0, event.user, 0, 0);
+        return true;
+    }
+
+    DWORD Now() const { return now_; }
+    std::vector<UINT> Delays() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return delays_;
+    }
+
+    // The local time the clock reads `ms` after the start: 2 March 2026, 09:00:00.
+    static SYSTEMTIME LocalTime(DWORD ms) {
+        const SYSTEMTIME start{2026, 3, 1, 2, 9, 0, 0, 0};
+        FILETIME at{};
+        SystemTimeToFileTime(&start, &at);
+        ULARGE_INTEGER ticks{{at.dwLowDateTime, at.dwHighDateTime}};
+        ticks.QuadPart += std::uint64_t{ms} * 10'000;
+        at = {ticks.LowPart, ticks.HighPart};
+        SYSTEMTIME time{};
+        FileTimeToSystemTime(&at, &time);
+        return time;
+    }
+
+private:
+    struct Event {
+        UINT id = 0;
+        UINT delay = 0;
+        LPTIMECALLBACK callback = nullptr;
+        DWORD_PTR user = 0;
+    };
+
+    static MMRESULT WINAPI Caps(LPTIMECAPS caps, UINT) {
+        caps->wPeriodMin = 1;
+        caps->wPeriodMax = 1'000'000;
+        return TIMERR_NOERROR;
+    }
+    static MMRESULT WINAPI Period(UINT) { return TIMERR_NOERROR; }
+    static MMRESULT WINAPI Set(UINT delay, UINT, LPTIMECALLBACK callback, DWORD_PTR user, UINT) {
+        ScriptedPacing& self = *current_;
+        std::lock_guard<std::mutex> hold(self.lock_);
+        self.delays_.push_back(delay);
+        self.pending_ = Event{self.nextId_++, delay, callback, user};
+        self.alive_.push_back(self.pending_->id);
+        self.changed_.notify_all();
+        return self.pending_->id;
+    }
+    static MMRESULT WINAPI Kill(UINT id) {
+        ScriptedPacing& self = *current_;
+        std::lock_guard<std::mutex> hold(self.lock_);
+        const auto alive = std::find(self.alive_.begin(), self.alive_.end(), id);
+        if (alive == self.alive_.end()) {
+            return MMSYSERR_INVALPARAM;
+        }
+        self.alive_.erase(alive);
+        if (self.pending_ && self.pending_->id == id) {
+            self.pending_.reset();
+        }
+        return TIMERR_NOERROR;
+    }
+    static constexpr MultimediaTimerApi kApi{Caps, Period, Period, Set, Kill};
+    static inline ScriptedPacing* current_ = nullptr;
+
+    std::atomic<DWORD> now_{0};
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::optional<Event> pending_;  // set, not fired yet
+    std::vector<UINT> alive_;       // set, not killed yet
+    UINT nextId_ = 1;
+    std::vector<UINT> delays_;
+};
+
+class IntervalRecordingTest : public AviEncoderTest {
+protected:
+    void SetUp() override {
+        AviEncoderTest::SetUp();
+        pacing.Install(environment);
+    }
+    void TearDown() override {
+        // The recorder's timer outlives the recording, not the scripted timer.
+        app.pacingTimer.reset();
+        AviEncoderTest::TearDown();
+    }
+    ScriptedPacing pacing;
+};
+
+TEST_F(IntervalRecordingTest, TenMinutesAtFiveSecondsPlayInEightSecondsAtTheFrameRate) {
+    app.recordIntervalSeconds = 5;
+    app.frameRate = 15;
+    app.compressionCode = zvp::recording::kMpeg4LowQuality;
+    const std::vector<std::uint8_t> picture = MakeTestPicture(2);
+    const fs::path file = directory / "ten-minutes.avi";
+    Start(file, &picture);
+    while (pacing.Now() < 10 * 60 * 1000 && pacing.Fire()) {
+        if (pacing.Now() == 60 * 1000) {
+            // Chosen during the recording: it waits for the next one.
+            app.recordIntervalSeconds = 1;
+        }
+    }
+    EXPECT_EQ(pacing.Now(), 10u * 60 * 1000) << "the recorder stopped setting its wakes";
+    EXPECT_TRUE(test_support::WaitUntil([&] { return app.framesDelivered == 121; }))
+        << app.framesDelivered;
+    RequestStop(app);
+    EXPECT_TRUE(WaitPumping(app.finishedEvent, 5000));
+    Finish();
+
+    // One picture at the start and one every five seconds after it, each
+    // waited for in one wake.
+    EXPECT_EQ(pacing.Delays(), std::vector<UINT>(121, 5000));
+    const AviSummary summary = ReadAviSummary(file);
+    ASSERT_TRUE(summary.valid);
+    EXPECT_EQ(summary.totalFrames, 121u);
+    EXPECT_EQ(summary.rate, 15u * summary.scale);
+    EXPECT_EQ(zvp::recording::testing::ReadWithAviFile(file).frames, 121);
+}
+
+TEST_F(IntervalRecordingTest, EachPictureIsStampedWithTheTimeItWasTaken) {
+    app.recordIntervalSeconds = 30;
+    app.timeStampOn = 1;
+    app.compressionCode = zvp::recording::kNoCompression;
+    const std::vector<std::uint8_t> picture = MakeTestPicture(6);
+    const fs::path file = directory / "stamped.avi";
+    Start(file, &picture);
+    EXPECT_TRUE(pacing.Fire() && pacing.Fire());
+    EXPECT_TRUE(test_support::WaitUntil([&] { return app.framesDelivered == 3; }));
+    RequestStop(app);
+    EXPECT_TRUE(WaitPumping(app.finishedEvent, 5000));
+    Finish();
+    ASSERT_EQ(app.framesDelivered, 3u);
+
+    StampDrawing drawing;
+    for (std::size_t n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const SYSTEMTIME at = ScriptedPacing::LocalTime(static_cast<DWORD>(n * 30'000));
+        const std::u16string stamp = zvp::recording::FormatStamp(
+            true, false, {at.wYear, at.wMonth, at.wDay, at.wHour, at.wMinute, at.wSecond}, u"");
+        const std::wstring text(stamp.begin(), stamp.end());
+        const int width = drawing.Width(text, static_cast<int>(text.size()));
+        const std::vector<std::uint8_t> frame = zvp::recording::testing::DecodeFrame(file, n);
+        ASSERT_EQ(frame.size(), kRecordFrameBytes);
+        EXPECT_TRUE(StampCells(frame, 0, width) == StampCells(drawing.Draw(text), 0, width))
+            << "frame " << n << " is not stamped " << std::string(text.begin(), text.end());
+    }
+}
+
 TEST(RecorderMessages, TwoStepsShareCodeTwentySevenWithTheirOwnTexts) {
     EXPECT_EQ(RecorderMessage(RecorderStep::kSetSyncPoint)->caption, L"Error (AVI00027)");
     EXPECT_EQ(RecorderMessage(RecorderStep::kSetSyncPoint)->text, L"Fail to set Sync Point  ");
@@ -740,6 +927,33 @@ TEST(RecorderControl, AFailureWhileStoppingIsShownAndTheRecorderEndsByItself) {
         EXPECT_GE(summary.videoChunks, 1u);
         fs::remove(file);
     }
+}
+
+// A stop between two pictures of an interval recording ends it at once, not
+// at the next picture (the stop would give up on the recorder before that),
+// with every picture taken so far in the file.
+TEST(RecorderControl, AStopBetweenTwoIntervalPicturesEndsAtOnceWithThePicturesTaken) {
+    const fs::path file = fs::temp_directory_path() / "zvp_recorder_interval_stop.avi";
+    ViewerApp app;
+    app.compressionCode = zvp::recording::kNoCompression;
+    app.recordIntervalSeconds = 60;
+    app.outputFileName = SysAllocString(file.wstring().c_str());
+    const std::vector<std::uint8_t> picture = MakeTestPicture(7);
+    ASSERT_TRUE(StartRecorder(app));
+    {
+        zvp::ui::CriticalSectionLock lock(app.frameLock);
+        app.recordFrame = const_cast<std::uint8_t*>(picture.data());
+    }
+    // The first picture is taken at the start.
+    ASSERT_TRUE(test_support::WaitUntil([&] { return app.framesDelivered == 1; }));
+    StopRecorder(app);
+    EXPECT_TRUE(LastStopEndedWhole()) << "the stop gave up on a recorder waiting for its tick";
+    EXPECT_EQ(app.framesDelivered, 1u);
+    const zvp::recording::testing::AviCheck check = zvp::recording::testing::CheckAviFile(file);
+    EXPECT_TRUE(check.Whole()) << check.fault;
+    EXPECT_EQ(check.indexedFrames, 1u);
+    EXPECT_EQ(zvp::recording::testing::ReadWithAviFile(file).frames, 1);
+    fs::remove(file);
 }
 
 // A recorder that never comes back to finish (here held on the picture's

@@ -125,5 +125,78 @@ TEST(NextTickDelay, FirstPictureAfterHalfASecondPollsThenCatchesUp) {
     }
 }
 
+TEST(NextIntervalDelay, SingleCycles) {
+    struct Case {
+        const char* what;
+        std::uint32_t taken;
+        std::uint32_t interval;
+        std::uint32_t elapsed;
+        std::uint32_t delay;
+    };
+    const Case cases[] = {
+        {"no picture yet: poll", 0, 5, 0, 10},
+        {"still none after a while", 0, 5, 4990, 10},
+        {"first picture at the start", 1, 5, 0, 5000},
+        {"first picture painted late", 1, 5, 30, 4970},
+        {"second picture on time", 2, 1, 1000, 1000},
+        {"woken a little late", 2, 1, 1003, 997},
+        {"woken a little early", 2, 1, 996, 1004},
+        {"one ms before the next is due", 3, 1, 2999, 1},
+        {"a whole interval behind", 2, 1, 2000, 10},
+        {"far behind", 3, 1, 9000, 10},
+        {"a minute", 1, 60, 0, 60000},
+        {"the last picture of twelve hours at one second", 43201, 1, 43200000, 1000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextIntervalDelay(c.taken, c.interval, c.elapsed), c.delay) << c.what;
+    }
+}
+
+// Runs an interval recording on a simulated clock: every wake comes when
+// scheduled, plus stallMs on wake number stallWake; a picture is taken on each
+// wake once firstPictureAtMs has passed. Returns the instants pictures were
+// taken at.
+std::vector<std::uint32_t> SimulatePictures(std::uint32_t intervalSeconds, std::uint32_t untilMs,
+                                            std::uint32_t firstPictureAtMs = 0,
+                                            std::uint32_t stallWake = 0,
+                                            std::uint32_t stallMs = 0) {
+    std::vector<std::uint32_t> taken;
+    std::uint32_t now = 0;
+    std::uint32_t wakes = 0;
+    while (now <= untilMs) {
+        if (now >= firstPictureAtMs) {
+            taken.push_back(now);
+        }
+        const std::uint32_t delay =
+            NextIntervalDelay(static_cast<std::uint32_t>(taken.size()), intervalSeconds, now);
+        ++wakes;
+        now += delay + (wakes == stallWake ? stallMs : 0);
+    }
+    return taken;
+}
+
+TEST(NextIntervalDelay, TenMinutesAtFiveSecondsTakeAPictureEveryFiveSeconds) {
+    const std::vector<std::uint32_t> taken = SimulatePictures(5, 10 * 60 * 1000);
+    // 120 intervals and the picture at the start: 8 s of film at 15 frames
+    // per second.
+    ASSERT_EQ(taken.size(), 121u);
+    for (std::size_t n = 0; n < taken.size(); ++n) {
+        EXPECT_EQ(taken[n], n * 5000) << n;
+    }
+}
+
+TEST(NextIntervalDelay, AFirstPictureLateByItsPaintingIsTakenThenTheGridHolds) {
+    const std::vector<std::uint32_t> taken = SimulatePictures(1, 3500, 35);
+    // Polled every 10 ms: the picture painted at 35 ms is taken at 40.
+    EXPECT_EQ(taken, (std::vector<std::uint32_t>{40, 1000, 2000, 3000}));
+}
+
+TEST(NextIntervalDelay, AStallOwesThePicturesItMissedThenTheGridHolds) {
+    // The wake due at 2000 comes 2.5 s late, at 4500: the pictures of 2, 3
+    // and 4 s are taken at once, 10 ms apart, then 5 s is on time.
+    const std::vector<std::uint32_t> taken = SimulatePictures(1, 6000, 0, 2, 2500);
+    EXPECT_EQ(taken, (std::vector<std::uint32_t>{0, 1000, 4500, 4510, 4520, 5000, 6000}));
+}
+
 }  // namespace
 }  // namespace zvp::recording

@@ -19,6 +19,9 @@ struct FakeTimer {
     DWORD_PTR lastUser = 0;
     LPTIMECALLBACK lastCallback = nullptr;
     std::vector<UINT> live;
+    // The system fires the event before timeSetEvent has returned, as a
+    // short delay on a busy machine may.
+    bool fireAtOnce = false;
 };
 FakeTimer fake;
 
@@ -46,8 +49,12 @@ MMRESULT WINAPI FakeSet(UINT, UINT resolution, LPTIMECALLBACK callback, DWORD_PT
     if (fake.nextId == 0) {
         return 0;
     }
-    fake.live.push_back(fake.nextId);
-    return fake.nextId++;
+    const UINT id = fake.nextId++;
+    fake.live.push_back(id);
+    if (fake.fireAtOnce) {
+        callback(id, 0, user, 0, 0);
+    }
+    return id;
 }
 MMRESULT WINAPI FakeKill(UINT id) {
     for (auto it = fake.live.begin(); it != fake.live.end(); ++it) {
@@ -126,6 +133,21 @@ TEST_F(PacingTimerTest, StartKillAndTheCallback) {
     EXPECT_EQ(timer.TimerId(), 8u);
     EXPECT_TRUE(timer.Kill());
     EXPECT_EQ(timer.TimerId(), 0u);
+}
+
+// The callback cannot rely on Start having stored the event's identifier:
+// an event left alive would go on firing after the timer is gone.
+TEST_F(PacingTimerTest, AnEventFiringBeforeStartReturnsIsKilledAllTheSame) {
+    fake.fireAtOnce = true;
+    {
+        PacingTimer timer(0, event, kFakeApi);
+        ASSERT_TRUE(timer.Start(1, false));
+        EXPECT_EQ(fake.killed, std::vector<UINT>{7});
+        EXPECT_TRUE(fake.live.empty()) << "the periodic event is still alive";
+        EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(event, 0), DWORD(WAIT_TIMEOUT));
+    }
+    EXPECT_TRUE(fake.live.empty());
 }
 
 TEST_F(PacingTimerTest, TheSystemTimerWakesOncePerStart) {

@@ -57,9 +57,59 @@ TEST(SizeEstimate, MatchesTheTable) {
         {kNoCompression, 5, 720, 207618000, "예상 용량 : 198.00 Gbyte"},
     };
     for (const Case& c : cases) {
-        const SizeEstimate estimate = EstimateSize(c.code, c.rate, c.minutes);
+        const SizeEstimate estimate = EstimateSize(c.code, c.rate, c.minutes, 0);
         EXPECT_EQ(estimate.storedKB, c.storedKB) << int(c.code) << " " << c.rate;
         EXPECT_EQ(estimate.text, c.text) << int(c.code) << " " << c.rate;
+    }
+}
+
+TEST(IntervalPictures, OneEveryIntervalRoundedUpAndOneAtTheStart) {
+    struct Case {
+        std::uint32_t minutes;
+        std::uint32_t interval;
+        std::uint64_t pictures;
+    };
+    const Case cases[] = {
+        {10, 5, 121},    {60, 1, 3601}, {1, 60, 2},
+        {1, 30, 3},      {3, 7, 27},  // 180 s in 25 whole intervals and a part
+        {720, 1, 43201},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IntervalPictures(c.minutes, c.interval), c.pictures)
+            << c.minutes << " min at " << c.interval << " s";
+    }
+}
+
+// Each picture of an interval recording is one frame of the size the table
+// gives at the panel's rate: kilobytes per minute over 60 seconds of frames.
+TEST(SizeEstimate, AnIntervalCountsThePicturesItTakes) {
+    struct Case {
+        std::uint8_t code;
+        std::int32_t rate;
+        std::uint32_t minutes;
+        std::uint32_t interval;
+        std::uint64_t storedKB;
+        const char* text;
+    };
+    const Case cases[] = {
+        // 721 pictures of 13312 / 900 KB.
+        {kMpeg4HighQuality, 15, 60, 5, 10664, "예상 용량 : 10.41 Mbyte"},
+        {kMpeg4HighQuality, 15, 10, 5, 1789, "예상 용량 : 1.75 Mbyte"},
+        {kMpeg4HighQuality, 15, 1, 30, 44, "예상 용량 : 0.04 Mbyte"},
+        // At 10 frames per second and below, the slow column.
+        {kMpeg4LowQuality, 10, 60, 60, 135, "예상 용량 : 0.13 Mbyte"},
+        {kMpeg4HighQuality, 5, 720, 1, 499115, "예상 용량 : 487.42 Mbyte"},
+        {kMpeg4LowQuality, 15, 720, 10, 8353, "예상 용량 : 8.16 Mbyte"},
+        // Uncompressed frames are the same size at every rate.
+        {kNoCompression, 15, 3, 1, 173976, "예상 용량 : 0.17 Gbyte"},
+        {kNoCompression, 5, 3, 1, 173976, "예상 용량 : 0.17 Gbyte"},
+    };
+    for (const Case& c : cases) {
+        const SizeEstimate estimate = EstimateSize(c.code, c.rate, c.minutes, c.interval);
+        EXPECT_EQ(estimate.storedKB, c.storedKB)
+            << int(c.code) << " " << c.rate << " " << c.minutes << " " << c.interval;
+        EXPECT_EQ(estimate.text, c.text)
+            << int(c.code) << " " << c.rate << " " << c.minutes << " " << c.interval;
     }
 }
 
