@@ -20,13 +20,13 @@
 
 #include "app/picture_actions.h"
 #include "tests/app/in_process_viewer.h"
-#include "tests/harness/common_dialogs.h"
-#include "tests/harness/program_under_test.h"
-#include "tests/harness/screenshot.h"
-#include "tests/harness/windows.h"
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/avifile_frames.h"
+#include "tools/harness/common_dialogs.h"
+#include "tools/harness/program_under_test.h"
+#include "tools/harness/screenshot.h"
+#include "tools/harness/windows.h"
 #include "ui/message_box.h"
 
 namespace {
