@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/little_endian.h"
+
 namespace zvp {
 
 namespace {
@@ -12,11 +14,6 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // Offsets in the Windows program header (all values little-endian).
 constexpr size_t kPeHeaderOffsetField = 0x3C;  // in the DOS header
 constexpr size_t kTimeStampInPeHeader = 8;     // after "PE\0\0", machine, section count
-
-uint32_t ReadLittle32(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
 
 }  // namespace
 
@@ -32,7 +29,7 @@ std::optional<uint32_t> LinkTimeStamp(std::span<const uint8_t> image) {
     if (image.size() < kPeHeaderOffsetField + 4 || image[0] != 'M' || image[1] != 'Z') {
         return std::nullopt;
     }
-    const uint32_t peHeader = ReadLittle32(image, kPeHeaderOffsetField);
+    const uint32_t peHeader = ReadLittle32(&image[kPeHeaderOffsetField]);
     if (peHeader > image.size() || image.size() - peHeader < kTimeStampInPeHeader + 4) {
         return std::nullopt;
     }
@@ -40,7 +37,7 @@ std::optional<uint32_t> LinkTimeStamp(std::span<const uint8_t> image) {
         image[peHeader + 3] != 0) {
         return std::nullopt;
     }
-    const uint32_t stamp = ReadLittle32(image, peHeader + kTimeStampInPeHeader);
+    const uint32_t stamp = ReadLittle32(&image[peHeader + kTimeStampInPeHeader]);
     if (stamp == 0) {
         return std::nullopt;
     }

@@ -2,20 +2,9 @@
 
 #include <cstring>
 
+#include "ui/little_endian.h"
+
 namespace zvp {
-namespace {
-
-void WriteLittle16(uint8_t* at, uint32_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void WriteLittle32(uint8_t* at, uint32_t value) {
-    WriteLittle16(at, value);
-    WriteLittle16(at + 2, value >> 16);
-}
-
-}  // namespace
 
 VendorRequestBlock MakeVendorRequest(uint8_t request, uint32_t argument) {
     VendorRequestBlock block{};

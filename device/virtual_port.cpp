@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "device/camera_commands.h"
+#include "ui/little_endian.h"
 
 namespace zvp {
 namespace {
@@ -19,11 +20,6 @@ constexpr uint32_t kFullFrameHalfBytes = 1310720;
 
 std::string DeviceName(uint32_t index) {
     return std::string(kBaseName) + "-" + std::to_string(index);
-}
-
-uint32_t ReadLittle32(const void* input) {
-    const uint8_t* bytes = static_cast<const uint8_t*>(input);
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 }  // namespace
@@ -142,7 +138,8 @@ ControlResult VirtualPort::Control(PortHandle handle, uint32_t code, const void*
         case kIoctlVendorRequest:
             return Vendor(input, inputSize, output, outputSize, bytesReturned);
         case kIoctlResetPipe:
-            if (input == nullptr || inputSize != 4 || ReadLittle32(input) != kPicturePipe) {
+            if (input == nullptr || inputSize != 4 ||
+                ReadLittle32(static_cast<const uint8_t*>(input)) != kPicturePipe) {
                 return ControlResult::Failure(kErrorInvalidParameter);
             }
             if (options_.refuseReset) {
@@ -212,8 +209,8 @@ ControlResult VirtualPort::Vendor(const void* input, uint32_t inputSize, void* o
 
 ControlResult VirtualPort::Read(const void* input, uint32_t inputSize, void* output,
                                 uint32_t outputSize, uint32_t* bytesReturned) {
-    if (input == nullptr || inputSize != 4 || ReadLittle32(input) != kPicturePipe ||
-        output == nullptr) {
+    if (input == nullptr || inputSize != 4 ||
+        ReadLittle32(static_cast<const uint8_t*>(input)) != kPicturePipe || output == nullptr) {
         return ControlResult::Failure(kErrorInvalidParameter);
     }
     const uint32_t number = ++reads_;

@@ -5,18 +5,10 @@
 #include <memory>
 #include <span>
 
+#include "ui/little_endian.h"
+
 namespace zvp {
 namespace {
-
-void PutU16(uint8_t* at, uint32_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutU32(uint8_t* at, uint32_t value) {
-    PutU16(at, value);
-    PutU16(at + 2, value >> 16);
-}
 
 struct TurboJpegCloser {
     void operator()(void* handle) const { tjDestroy(handle); }
@@ -46,16 +38,16 @@ std::array<uint8_t, kBmpHeadersBytes> BmpHeaders(const ToolkitBitmap& bitmap) {
     uint8_t* file = bytes.data();
     file[0] = 'B';
     file[1] = 'M';
-    PutU32(file + 2, static_cast<uint32_t>(kBmpHeadersBytes) + imageBytes);
-    PutU32(file + 10, static_cast<uint32_t>(kBmpHeadersBytes));  // offset of the pixels
+    WriteLittle32(file + 2, static_cast<uint32_t>(kBmpHeadersBytes) + imageBytes);
+    WriteLittle32(file + 10, static_cast<uint32_t>(kBmpHeadersBytes));  // offset of the pixels
     uint8_t* info = file + 14;
-    PutU32(info, kPictureHeaderSize);
-    PutU32(info + 4, static_cast<uint32_t>(bitmap.Width()));
-    PutU32(info + 8, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom-up
-    PutU16(info + 12, 1);
-    PutU16(info + 14, kPictureBitCount);
-    PutU32(info + 16, kPictureUncompressed);
-    PutU32(info + 20, imageBytes);
+    WriteLittle32(info, kPictureHeaderSize);
+    WriteLittle32(info + 4, static_cast<uint32_t>(bitmap.Width()));
+    WriteLittle32(info + 8, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom-up
+    WriteLittle16(info + 12, 1);
+    WriteLittle16(info + 14, kPictureBitCount);
+    WriteLittle32(info + 16, kPictureUncompressed);
+    WriteLittle32(info + 20, imageBytes);
     return bytes;  // resolution and colour counts stay 0
 }
 

@@ -2,15 +2,12 @@
 
 #include "device/camera_commands.h"
 #include "device/driver_port.h"
+#include "ui/little_endian.h"
 
 namespace zvp {
 namespace {
 
 constexpr uint32_t kErrorInsufficientBuffer = 122;
-
-uint32_t ReadLittle32(const uint8_t* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
 
 bool IsPicturePipe(const uint8_t* input, uint32_t inputSize) {
     return input != nullptr && inputSize == 4 && ReadLittle32(input) == kPicturePipe;
