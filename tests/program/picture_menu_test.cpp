@@ -313,9 +313,11 @@ TEST_P(PictureMenuInEachView, ComesUpOnThePictureAndEscClosesItAlone) {
         ASSERT_TRUE(ScreenWatch(ScreenRect(main_)).WaitForChange());
     }
 
+    // The keys work in this view too.
+    ASSERT_TRUE(PressKeys(main_, {VK_CONTROL, 'D'}));
     const std::optional<std::vector<MenuLine>> menu = RightClickMenu(view.client);
     ASSERT_TRUE(menu.has_value()) << DescribeWindows(viewer_.ProcessId());
-    EXPECT_EQ(*menu, ExpectedMenu());
+    EXPECT_EQ(*menu, ExpectedMenu({{L"펜\tCtrl+D", L"C"}}));
     EXPECT_TRUE(WaitUntilPainted(viewer_.ProcessId()));
     Screenshot(L"menu");
 
@@ -441,6 +443,13 @@ TEST_F(PictureCopy, CtrlCPutsThePictureOnTheScreenOnTheClipboard) {
     // The last live picture may still be on the screen for a moment.
     ASSERT_TRUE(
         WaitFor([&] { return ScreenWatch(PictureOnScreen()).StaysUnchanged(Duration{500}); }));
+    // The still has the menu too, and its copy item takes it as well.
+    ASSERT_TRUE(EmptyTheClipboard());
+    const std::optional<std::vector<MenuLine>> menu = RightClickMenu(kHalfMiddle);
+    ASSERT_TRUE(menu.has_value());
+    EXPECT_EQ(*menu, ExpectedMenu());
+    ASSERT_NO_FATAL_FAILURE(ChooseWithKeys(1));
+    EXPECT_TRUE(ClipboardDib().has_value());
     ASSERT_TRUE(EmptyTheClipboard());
     ASSERT_TRUE(PressKeys(main_, {VK_CONTROL, 'C'}));
     dib = ClipboardDib();
