@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/program/video_panel_scenario.h"
 #include "tests/program/viewer_scenario.h"
 
 namespace zvp::harness {
@@ -142,6 +143,31 @@ bool TypeKeys(std::initializer_list<WORD> keys) {
     return true;
 }
 
+// A chord to whatever has the keyboard now, without bringing a window to
+// the front first (which would move the focus to a dialog's first control).
+bool TypeChord(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        down.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        if (key == VK_DELETE) {
+            down.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+        }
+        inputs.push_back(down);
+    }
+    const size_t downs = inputs.size();
+    for (size_t i = downs; i-- > 0;) {
+        INPUT up = inputs[i];
+        up.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    const bool sent = SendInputs(inputs);
+    Pause(Duration{50});
+    return sent;
+}
+
 // The clipboard's device-independent bitmap, once there is one.
 std::optional<std::vector<uint8_t>> ClipboardDib() {
     std::optional<std::vector<uint8_t>> dib;
@@ -159,6 +185,29 @@ std::optional<std::vector<uint8_t>> ClipboardDib() {
         return dib.has_value();
     });
     return dib;
+}
+
+// The clipboard's text, once there is text there.
+std::optional<std::wstring> ClipboardText() {
+    std::optional<std::wstring> text;
+    WaitFor([&] {
+        if (!::OpenClipboard(nullptr)) {
+            return false;
+        }
+        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+                text.emplace(chars);
+                ::GlobalUnlock(data);
+            }
+        }
+        ::CloseClipboard();
+        return text.has_value();
+    });
+    return text;
+}
+
+bool ClipboardHasDib() {
+    return ::IsClipboardFormatAvailable(CF_DIB) != FALSE;
 }
 
 bool EmptyTheClipboard() {
@@ -460,6 +509,31 @@ TEST_F(PictureCopy, CtrlCPutsThePictureOnTheScreenOnTheClipboard) {
     ASSERT_TRUE(copied.has_value());
     EXPECT_EQ(SameShare(*copied, *stillScreen), 1.0);
     Screenshot(L"still");
+    EndThroughExit();
+}
+
+using PictureKeysInTheCaption = VideoPanelScenario;
+
+// The Video Panel's caption is an edit field: Ctrl+C and Delete are its own.
+TEST_F(PictureKeysInTheCaption, CopyAndDeleteTheCaptionsTextNotThePicture) {
+    ASSERT_NO_FATAL_FAILURE(OpenVideoPanel());
+    ASSERT_TRUE(Click(Control(panel_, IDC_REC_CAPTION_ON)));  // the caption takes the focus
+    const HWND caption = Control(panel_, IDC_REC_CAPTION);
+    ASSERT_TRUE(WaitForEnabled(caption, true));
+    // The panel in front and a real click put the keyboard's focus in it.
+    ASSERT_TRUE(BringToFront(panel_));
+    ASSERT_TRUE(ClickWithMouse(caption));
+    // Characters sent as input do not come out of Wine's keyboard translation
+    // here: the text is set as typing leaves it, then selected.
+    ASSERT_TRUE(SetControlText(panel_, IDC_REC_CAPTION, L"ab"));
+    ::SendMessageW(caption, EM_SETSEL, 0, -1);
+    ASSERT_TRUE(EmptyTheClipboard());
+
+    ASSERT_TRUE(TypeChord({VK_CONTROL, 'C'}));
+    EXPECT_EQ(ClipboardText(), L"ab");
+    EXPECT_FALSE(ClipboardHasDib()) << "Ctrl+C in the caption copied the picture";
+    ASSERT_TRUE(TypeChord({VK_DELETE}));
+    EXPECT_TRUE(WaitForText(caption, L""));
     EndThroughExit();
 }
 
