@@ -267,13 +267,17 @@ protected:
 
     // Live video in the Half view with the probe on the viewer's menus.
     // Call through ASSERT_NO_FATAL_FAILURE.
-    void StartWithProbe() {
-        StartViewer({.virtualCamera = L"usb2",
+    void StartWithProbe(const wchar_t* camera = L"usb2") {
+        const bool usb2 = std::wstring(camera) == L"usb2";
+        StartViewer({.virtualCamera = camera,
                      .environment = {{L"ZVP_MENU_PROBE_FILE", menuFile_.wstring()}}});
         WaitForMainWindow();
         panel_ = WaitForControlPanel();
         ASSERT_NE(panel_, nullptr) << DescribeWindows(viewer_.ProcessId());
-        ASSERT_TRUE(WaitForEnabled(MainControl(IDC_MAIN_QUICK), true, kStartTimeout));
+        // At USB 1.1 "Quick" stays off for good; Capture tells that live runs.
+        ASSERT_TRUE(
+            WaitForEnabled(usb2 ? MainControl(IDC_MAIN_QUICK) : PanelControl(IDC_CP_CAPTURE), true,
+                           kStartTimeout));
         ASSERT_TRUE(ScreenWatch(PictureOnScreen()).WaitForChange());
         probe_ = ::LoadLibraryW(WindowsPathFromBuildPath(ZVP_MENU_PROBE_PATH).c_str());
         ASSERT_NE(probe_, nullptr);
@@ -468,13 +472,16 @@ TEST_F(PictureMenu, AHeldClipboardIsReportedAndKeysWaitWhileTheBoxIsOpen) {
     EndThroughExit();
 }
 
-using PictureCopy = PictureMenuScenario;
+class PictureCopyAtEachSpeed : public PictureMenuScenario,
+                               public testing::WithParamInterface<const wchar_t*> {};
 
-TEST_F(PictureCopy, CtrlCPutsThePictureOnTheScreenOnTheClipboard) {
-    ASSERT_NO_FATAL_FAILURE(StartWithProbe());
+// At USB 2.0 the copy is a painter's newest picture; at USB 1.1 the picture
+// the strips are being assembled in.
+TEST_P(PictureCopyAtEachSpeed, CtrlCPutsThePictureOnTheScreenOnTheClipboard) {
+    ASSERT_NO_FATAL_FAILURE(StartWithProbe(GetParam()));
 
     // Live: the copy and a screenshot right after it differ at most where
-    // the picture moved in between.
+    // the picture changed in between.
     ASSERT_TRUE(EmptyTheClipboard());
     ASSERT_TRUE(PressKeys(main_, {VK_CONTROL, 'C'}));
     std::optional<std::vector<uint8_t>> dib = ClipboardDib();
@@ -485,7 +492,9 @@ TEST_F(PictureCopy, CtrlCPutsThePictureOnTheScreenOnTheClipboard) {
     ASSERT_TRUE(copied.has_value()) << "not a 24-bit bottom-up DIB";
     EXPECT_EQ(copied->width, 640);
     EXPECT_EQ(copied->height, 512);
-    EXPECT_GT(SameShare(*copied, *liveScreen), 0.9);
+    // At USB 1.1 a strip or two (an eighth of the picture each) may have
+    // come in between.
+    EXPECT_GT(SameShare(*copied, *liveScreen), 0.7);
 
     // A still holds still: the copy is the picture on the screen exactly.
     ASSERT_NO_FATAL_FAILURE(ShowAStill(panel_));
@@ -511,6 +520,12 @@ TEST_F(PictureCopy, CtrlCPutsThePictureOnTheScreenOnTheClipboard) {
     Screenshot(L"still");
     EndThroughExit();
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PictureCopyAtEachSpeed, testing::Values(L"usb2", L"usb1"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) {
+                             return std::wstring(info.param) == L"usb2" ? std::string("Usb2")
+                                                                        : std::string("Usb1");
+                         });
 
 using PictureKeysInTheCaption = VideoPanelScenario;
 
