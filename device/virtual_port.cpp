@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "device/camera_commands.h"
+#include "device/request_faults.h"
 #include "ui/little_endian.h"
 
 namespace zvp {
@@ -155,11 +156,12 @@ ControlResult VirtualPort::Control(PortHandle handle, uint32_t code, const void*
 }
 
 ControlResult VirtualPort::PipeInfo(void* output, uint32_t outputSize, uint32_t* bytesReturned) {
-    if (++pipeInfoQueries_ == options_.hangPipeInfo) {
+    const FaultAnswer fault = PipeInfoFault(options_, ++pipeInfoQueries_);
+    if (fault.fault == RequestFault::Hang) {
         return Hang();
     }
-    if (options_.pipeInfoError != 0) {
-        return ControlResult::Failure(options_.pipeInfoError);
+    if (fault.fault == RequestFault::Fail) {
+        return ControlResult::Failure(fault.error);
     }
     if (output == nullptr || outputSize < kPipeInfoSize) {
         return ControlResult::Failure(kErrorInsufficientBuffer);
@@ -178,23 +180,21 @@ ControlResult VirtualPort::Vendor(const void* input, uint32_t inputSize, void* o
     if (block[0] != 1 || block[1] != 2 || block[2] != 0 || block[4] != kCameraRequest) {
         return ControlResult::Failure(kErrorInvalidParameter);
     }
-    const uint32_t number = ++vendorRequests_;
-    if (options_.hangVendor != 0 && number >= options_.hangVendor &&
-        number - options_.hangVendor < options_.hangVendorCount) {
-        return Hang();
-    }
-    {
-        std::lock_guard lock(mutex_);
-        if (options_.vanishAt != 0 && number == options_.vanishAt) {
+    const FaultAnswer fault = VendorFault(options_, ++vendorRequests_);
+    switch (fault.fault) {
+        case RequestFault::Hang:
+            return Hang();
+        case RequestFault::Vanish: {
+            std::lock_guard lock(mutex_);
             unplugged_ = true;
             unpluggedAtMs_ = NowMs();
             ++generation_;
-            return ControlResult::Failure(kErrorDeviceNotConnected);
+            return ControlResult::Failure(fault.error);
         }
-    }
-    if (options_.controlError != 0 && number > options_.controlAfter &&
-        (options_.controlCount == 0 || number - options_.controlAfter <= options_.controlCount)) {
-        return ControlResult::Failure(options_.controlError);
+        case RequestFault::Fail:
+            return ControlResult::Failure(fault.error);
+        default:
+            break;
     }
     const uint32_t command = (static_cast<uint32_t>(block[6] | (block[7] << 8)) << 16) |
                              static_cast<uint32_t>(block[8] | (block[9] << 8));
@@ -214,21 +214,19 @@ ControlResult VirtualPort::Read(const void* input, uint32_t inputSize, void* out
         return ControlResult::Failure(kErrorInvalidParameter);
     }
     const uint32_t number = ++reads_;
+    const uint32_t fullNumber = outputSize == kFullFrameHalfBytes ? ++fullReads_ : 0;
+    const FaultAnswer fault = ReadFault(options_, number, fullNumber);
     // A broken or abandoned transfer loses its part of the frame: the camera
     // starts the next transfer at the top of a new one.
-    if (number == options_.hangRead) {
+    if (fault.fault == RequestFault::Hang) {
         camera_.RestartFrame();
         return Hang();
     }
-    const bool fullHalf = outputSize == kFullFrameHalfBytes;
-    const uint32_t fullNumber = fullHalf ? ++fullReads_ : 0;
-    if (number == options_.failRead ||
-        (fullHalf && options_.failFullReadFrom != 0 && fullNumber >= options_.failFullReadFrom)) {
+    if (fault.fault == RequestFault::Fail) {
         camera_.RestartFrame();
-        return ControlResult::Failure(kErrorGenFailure);
+        return ControlResult::Failure(fault.error);
     }
-    const bool shortRead = options_.shortRead != 0 && number >= options_.shortRead &&
-                           number - options_.shortRead < options_.shortReadCount;
+    const bool shortRead = fault.fault == RequestFault::ShortRead;
     const uint64_t started = clock_();
     *bytesReturned =
         camera_.Read(static_cast<uint8_t*>(output), shortRead ? outputSize / 2 : outputSize);

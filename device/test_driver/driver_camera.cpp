@@ -2,6 +2,7 @@
 
 #include "device/camera_commands.h"
 #include "device/driver_port.h"
+#include "device/request_faults.h"
 #include "ui/little_endian.h"
 
 namespace zvp {
@@ -79,11 +80,11 @@ DriverAnswer DriverCamera::Control(uint32_t generation, uint32_t code, const uin
     }
     switch (code) {
         case kIoctlPipeInfo:
-            if (++pipeInfoQueries_ == options_.hangPipeInfo) {
+            if (const FaultAnswer fault = PipeInfoFault(options_, ++pipeInfoQueries_);
+                fault.fault == RequestFault::Hang) {
                 return DriverAnswer::Hang();
-            }
-            if (options_.pipeInfoError != 0) {
-                return DriverAnswer::Failed(options_.pipeInfoError);
+            } else if (fault.fault == RequestFault::Fail) {
+                return DriverAnswer::Failed(fault.error);
             }
             if (output == nullptr || outputSize < kPipeInfoSize) {
                 return DriverAnswer::Failed(kErrorInsufficientBuffer);
@@ -114,20 +115,19 @@ DriverAnswer DriverCamera::Vendor(const uint8_t* input, uint32_t inputSize, uint
     if (input[0] != 1 || input[1] != 2 || input[2] != 0 || input[4] != kCameraRequest) {
         return DriverAnswer::Failed(kErrorInvalidParameter);
     }
-    const uint32_t number = ++vendorRequests_;
-    if (options_.hangVendor != 0 && number >= options_.hangVendor &&
-        number - options_.hangVendor < options_.hangVendorCount) {
-        return DriverAnswer::Hang();
-    }
-    if (options_.vanishAt != 0 && number == options_.vanishAt) {
-        unplugged_ = true;
-        unpluggedAtMs_ = nowMs;
-        ++generation_;
-        return DriverAnswer::Failed(kErrorDeviceNotConnected);
-    }
-    if (options_.controlError != 0 && number > options_.controlAfter &&
-        (options_.controlCount == 0 || number - options_.controlAfter <= options_.controlCount)) {
-        return DriverAnswer::Failed(options_.controlError);
+    const FaultAnswer fault = VendorFault(options_, ++vendorRequests_);
+    switch (fault.fault) {
+        case RequestFault::Hang:
+            return DriverAnswer::Hang();
+        case RequestFault::Vanish:
+            unplugged_ = true;
+            unpluggedAtMs_ = nowMs;
+            ++generation_;
+            return DriverAnswer::Failed(fault.error);
+        case RequestFault::Fail:
+            return DriverAnswer::Failed(fault.error);
+        default:
+            break;
     }
     const uint32_t command = (static_cast<uint32_t>(input[6] | (input[7] << 8)) << 16) |
                              static_cast<uint32_t>(input[8] | (input[9] << 8));
@@ -146,21 +146,16 @@ ReadPlan DriverCamera::PlanRead(uint32_t generation, const uint8_t* input, uint3
         plan.answer = DriverAnswer::Failed(kErrorInvalidParameter);
         return plan;
     }
-    const uint32_t number = ++reads_;
+    const FaultAnswer fault = ReadFault(options_, ++reads_, 0);
     // A broken or abandoned transfer loses its part of the frame: the camera
     // starts the next transfer at the top of a new one.
-    if (number == options_.hangRead) {
+    if (fault.fault == RequestFault::Hang || fault.fault == RequestFault::Fail) {
         model_.RequestFrameRestart();
-        plan.answer = DriverAnswer::Hang();
+        plan.answer = fault.fault == RequestFault::Hang ? DriverAnswer::Hang()
+                                                        : DriverAnswer::Failed(fault.error);
         return plan;
     }
-    if (number == options_.failRead) {
-        model_.RequestFrameRestart();
-        plan.answer = DriverAnswer::Failed(kErrorGenFailure);
-        return plan;
-    }
-    const bool shortRead = options_.shortRead != 0 && number >= options_.shortRead &&
-                           number - options_.shortRead < options_.shortReadCount;
+    const bool shortRead = fault.fault == RequestFault::ShortRead;
     plan.deliver = shortRead ? outputSize / 2 : outputSize;
     plan.beginFrame = model_.TakeFrameRestart() || stream_.AtFrameEnd();
     if (plan.beginFrame) {
