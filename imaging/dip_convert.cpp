@@ -42,63 +42,69 @@ void CountLuma(uint32_t* histogram, const uint8_t* frame, size_t groups, Countin
     }
 }
 
-// The groups a conversion in this order actually converts (all or none of a
-// bottom-up frame), so the counts always add up to the converted pixels.
-size_t ConvertedGroups(size_t length, RowOrder order) {
-    FrameGeometry geometry{};
-    if (order == RowOrder::kBottomUp && !GeometryFromFrameLength(length, geometry)) {
-        return 0;
-    }
-    return length / 4;
-}
-
 void FillHistogram(uint32_t* histogram, const uint8_t* frame, size_t length, RowOrder order,
-                   Counting counting) {
+                   RowMirror mirror, Counting counting) {
     if (histogram == nullptr) {
         return;
     }
     std::memset(histogram, 0, kHistogramBins * sizeof histogram[0]);
-    CountLuma(histogram, frame, ConvertedGroups(length, order), counting);
+    // Counted over the groups converted, so the counts add up to the pixels.
+    CountLuma(histogram, frame, GroupsConverted(length, order, mirror), counting);
 }
 
 }  // namespace
 
 int ConvertFrame(uint8_t* dst, const uint8_t* frame, size_t length, uint32_t* histogram,
-                 uint8_t threshold, uint8_t mode, RowOrder order) {
+                 uint8_t threshold, uint8_t mode, RowOrder order, RowMirror mirror) {
     const YuvKernels& kernels = FastestYuvKernels();
+    const auto convert = [&](const RowKernel& kernel) {
+        ConvertInOrder(dst, frame, length, order, threshold, kernel, mirror);
+    };
     switch (mode) {
         case kDipColour:
-            ConvertInOrder(dst, frame, length, order, threshold, kernels.colour);
+            convert(kernels.colour);
             return 0;
         case kDipColourHistogram:
-            FillHistogram(histogram, frame, length, order, Counting::kRaised);
-            ConvertInOrder(dst, frame, length, order, threshold, kernels.colourRaised);
+            FillHistogram(histogram, frame, length, order, mirror, Counting::kRaised);
+            convert(kernels.colourRaised);
             return 0;
         case kDipGreyHistogram:
-            FillHistogram(histogram, frame, length, order, Counting::kRaised);
-            ConvertInOrder(dst, frame, length, order, threshold, kernels.grey);
+            FillHistogram(histogram, frame, length, order, mirror, Counting::kRaised);
+            convert(kernels.grey);
             return 0;
         case kDipGrey:
-            ConvertInOrder(dst, frame, length, order, threshold, kernels.grey);
+            convert(kernels.grey);
             return 0;
         case kDipBinarize:
-            FillHistogram(histogram, frame, length, order, Counting::kRaw);
-            ConvertInOrder(dst, frame, length, order, threshold, kernels.twoLevel);
+            FillHistogram(histogram, frame, length, order, mirror, Counting::kRaw);
+            convert(kernels.twoLevel);
             return 0;
         case kDipNegative:
-            ConvertInOrder(dst, frame, length, order, threshold, kernels.inverted);
+            convert(kernels.inverted);
             return 0;
         case kDipEdge:
         case kDipEmboss:
-            ConvertInOrder(dst, frame, length, order, threshold, kernels.grey);
+            convert(kernels.grey);
             return 1;
         case kDipRotate:
         case kDipSharpen:
-            ConvertInOrder(dst, frame, length, order, threshold, kernels.colour);
+            convert(kernels.colour);
             return 1;
         default:
             return 0;
     }
+}
+
+int ConvertWholeFrame(uint8_t* dst, const uint8_t* frame, size_t length, uint32_t* histogram,
+                      uint8_t threshold, uint8_t mode, Orientation orientation) {
+    FrameGeometry geometry{};
+    if (!GeometryFromFrameLength(length, geometry)) {
+        // As the bottom-up conversion of such a length: nothing converted.
+        return ConvertFrame(dst, frame, length, histogram, threshold, mode, RowOrder::kBottomUp);
+    }
+    const RowOrder order = orientation.flip ? RowOrder::kStream : RowOrder::kBottomUp;
+    return ConvertFrame(dst, frame, length, histogram, threshold, mode, order,
+                        RowMirror{orientation.mirror, geometry.width});
 }
 
 }  // namespace zvp

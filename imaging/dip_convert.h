@@ -38,7 +38,25 @@ inline constexpr size_t kHistogramBins = 256;
 // a whole frame of the same mode shows. Returns 1 for modes 1 to 4, which
 // need the toolkit filter pass next, and 0 otherwise; mode 0 and unknown
 // values leave `dst` untouched.
+//
+// `mirror` stores every row right to left (see RowMirror: a strip in stream
+// order must say how wide its rows are). The histogram counts the same
+// pixels whichever way they are stored.
 int ConvertFrame(uint8_t* dst, const uint8_t* frame, size_t length, uint32_t* histogram,
-                 uint8_t threshold, uint8_t mode, RowOrder order);
+                 uint8_t threshold, uint8_t mode, RowOrder order, RowMirror mirror = {});
+
+// Which way round the picture is shown: mirror swaps left and right, flip
+// top and bottom.
+struct Orientation {
+    bool mirror = false;
+    bool flip = false;
+};
+
+// ConvertFrame of a whole frame (one of the three frame lengths) into a
+// bottom-up picture turned as `orientation` says. A flipped picture is the
+// frame's rows in stream order: the top row lands at the bottom of the
+// bottom-up picture. A length that is not a whole frame converts nothing.
+int ConvertWholeFrame(uint8_t* dst, const uint8_t* frame, size_t length, uint32_t* histogram,
+                      uint8_t threshold, uint8_t mode, Orientation orientation);
 
 }  // namespace zvp

@@ -71,14 +71,15 @@ bool ReduceFrame(const uint8_t* src, size_t length, uint8_t* dst, int factor) {
 }
 
 bool PlaceStrip(uint8_t* dib, int width, int height, const uint8_t* strip, int stripIndex,
-                size_t stripLength) {
+                size_t stripLength, bool flipped) {
     if (width <= 0 || height <= 0 || stripIndex < 0) {
         return false;
     }
     if (stripLength != 0 && static_cast<size_t>(stripIndex) > SIZE_MAX / stripLength) {
         return false;
     }
-    // Stream byte s belongs at DIB offset (height - 1 - s / rb) * rb + s % rb.
+    // Stream byte s belongs at DIB offset (height - 1 - s / rb) * rb + s % rb,
+    // flipped at (s / rb) * rb + s % rb.
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     const size_t rows = static_cast<size_t>(height);
     size_t stream = static_cast<size_t>(stripIndex) * stripLength;
@@ -90,7 +91,8 @@ bool PlaceStrip(uint8_t* dib, int width, int height, const uint8_t* strip, int s
         }
         const size_t column = stream % rowBytes;
         const size_t count = std::min(rowBytes - column, stripLength - copied);
-        std::memcpy(dib + (rows - 1 - row) * rowBytes + column, strip + copied, count);
+        const size_t dibRow = flipped ? row : rows - 1 - row;
+        std::memcpy(dib + dibRow * rowBytes + column, strip + copied, count);
         copied += count;
         stream += count;
     }

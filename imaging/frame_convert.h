@@ -31,9 +31,11 @@ inline constexpr size_t kReducedQuarterBytes = 163840;
 
 // Copies strip `stripIndex` (converted rows in stream order, all strips of a
 // frame `stripLength` bytes long) into its place in a bottom-up picture of
-// width x height pixels. Bytes that would fall outside the picture are not
+// width x height pixels. Flipped (top and bottom swapped), stream row r is
+// picture row r counted from the bottom, so strip 0 goes to the bottom and
+// its rows run upwards. Bytes that would fall outside the picture are not
 // written; returns false when some were dropped or the arguments are invalid.
 bool PlaceStrip(uint8_t* dib, int width, int height, const uint8_t* strip, int stripIndex,
-                size_t stripLength);
+                size_t stripLength, bool flipped = false);
 
 }  // namespace zvp

@@ -2,30 +2,70 @@
 
 namespace zvp {
 
+namespace {
+
+template <PixelOp kOp>
+constexpr RowKernel ScalarKernel() {
+    return {ConvertGroups<kOp, RowStore::kForward>, ConvertGroups<kOp, RowStore::kMirrored>};
+}
+
+// The rows a conversion walks one by one; width 0 when it cannot.
+struct RowWalk {
+    size_t width = 0;  // pixels
+    size_t rows = 0;
+};
+
+RowWalk WalkOf(size_t length, RowOrder order, RowMirror mirror) {
+    if (order == RowOrder::kBottomUp) {
+        FrameGeometry geometry{};
+        if (!GeometryFromFrameLength(length, geometry)) {
+            return {};
+        }
+        return {static_cast<size_t>(geometry.width), static_cast<size_t>(geometry.height)};
+    }
+    // Pixels come in pairs: an odd width has no whole groups per row.
+    const int pixels = mirror.streamRowPixels;
+    if (pixels <= 0 || pixels % 2 != 0) {
+        return {};
+    }
+    const auto width = static_cast<size_t>(pixels);
+    return {width, length / (2 * width)};
+}
+
+}  // namespace
+
 const YuvKernels& ScalarYuvKernels() {
     static const YuvKernels kernels = {
-        ConvertGroups<PixelOp::kColour>, ConvertGroups<PixelOp::kColourRaised>,
-        ConvertGroups<PixelOp::kGrey>, ConvertGroups<PixelOp::kInverted>,
-        ConvertGroups<PixelOp::kTwoLevel>};
+        ScalarKernel<PixelOp::kColour>(), ScalarKernel<PixelOp::kColourRaised>(),
+        ScalarKernel<PixelOp::kGrey>(), ScalarKernel<PixelOp::kInverted>(),
+        ScalarKernel<PixelOp::kTwoLevel>()};
     return kernels;
 }
 
+size_t GroupsConverted(size_t length, RowOrder order, RowMirror mirror) {
+    if (order == RowOrder::kStream && !mirror.on) {
+        return length / 4;
+    }
+    const RowWalk walk = WalkOf(length, order, mirror);
+    return walk.width / 2 * walk.rows;
+}
+
 bool ConvertInOrder(uint8_t* dst, const uint8_t* src, size_t length, RowOrder order,
-                    uint8_t threshold, GroupConverter convert) {
-    if (order == RowOrder::kStream) {
-        convert(dst, src, length / 4, threshold);
+                    uint8_t threshold, const RowKernel& kernel, RowMirror mirror) {
+    if (order == RowOrder::kStream && !mirror.on) {
+        kernel.forward(dst, src, length / 4, threshold);
         return true;
     }
-    FrameGeometry geometry{};
-    if (!GeometryFromFrameLength(length, geometry)) {
+    const RowWalk walk = WalkOf(length, order, mirror);
+    if (walk.width == 0) {
         return false;
     }
-    const size_t sourceRow = static_cast<size_t>(geometry.width) * 2;
-    const size_t outputRow = static_cast<size_t>(geometry.width) * 3;
-    const size_t groupsPerRow = static_cast<size_t>(geometry.width) / 2;
-    for (int row = 0; row < geometry.height; ++row) {
-        const uint8_t* in = src + sourceRow * static_cast<size_t>(geometry.height - 1 - row);
-        convert(dst + outputRow * static_cast<size_t>(row), in, groupsPerRow, threshold);
+    const GroupConverter convert = kernel[mirror.on ? RowStore::kMirrored : RowStore::kForward];
+    const size_t sourceRow = walk.width * 2;
+    const size_t outputRow = walk.width * 3;
+    for (size_t row = 0; row < walk.rows; ++row) {
+        const size_t from = order == RowOrder::kBottomUp ? walk.rows - 1 - row : row;
+        convert(dst + outputRow * row, src + sourceRow * from, walk.width / 2, threshold);
     }
     return true;
 }

@@ -4,7 +4,9 @@
 // scalar kernels' bytes: the chroma terms of the colour conversions are the
 // same 32-bit products shifted right by 8 and the final addition saturates
 // to 0..255 as the clamp does; the grey and two-level ones only pick and
-// compare luminance bytes.
+// compare luminance bytes. The mirrored twins cost nothing extra: the
+// shuffles that interleave the channels into 24-bit pixels take their pixels
+// in reverse order, and each block is stored at its mirrored place.
 #include "imaging/yuv_rows.h"
 
 #if defined(__SSE2__)
@@ -21,35 +23,64 @@ namespace {
 
 using ByteMask = std::array<uint8_t, 16>;
 
+constexpr bool IsMirrored(RowStore store) {
+    return store == RowStore::kMirrored;
+}
+
+// The value (pixel) that output pixel `pixel` of 16 takes.
+constexpr uint8_t SourcePixel(int pixel, RowStore store) {
+    return static_cast<uint8_t>(IsMirrored(store) ? 15 - pixel : pixel);
+}
+
 // Masks placing 16 values of one channel into three 16-byte blocks of
 // 24-bit pixels; 0x80 leaves a byte to the other channels.
-constexpr std::array<ByteMask, 3> InterleaveMasks(int channel) {
+constexpr std::array<ByteMask, 3> InterleaveMasks(int channel, RowStore store) {
     std::array<ByteMask, 3> masks{};
     for (int block = 0; block < 3; ++block) {
         for (int lane = 0; lane < 16; ++lane) {
             const int index = 16 * block + lane;
-            masks[block][lane] = index % 3 == channel ? static_cast<uint8_t>(index / 3) : 0x80;
+            masks[block][lane] = index % 3 == channel ? SourcePixel(index / 3, store) : 0x80;
         }
     }
     return masks;
 }
 
-constexpr std::array<ByteMask, 3> kBlueMasks = InterleaveMasks(0);
-constexpr std::array<ByteMask, 3> kGreenMasks = InterleaveMasks(1);
-constexpr std::array<ByteMask, 3> kRedMasks = InterleaveMasks(2);
-
 // Masks repeating each of 16 bytes three times across three 16-byte blocks.
-constexpr std::array<ByteMask, 3> SpreadMasks() {
+constexpr std::array<ByteMask, 3> SpreadMasks(RowStore store) {
     std::array<ByteMask, 3> masks{};
     for (int block = 0; block < 3; ++block) {
         for (int lane = 0; lane < 16; ++lane) {
-            masks[block][lane] = static_cast<uint8_t>((16 * block + lane) / 3);
+            masks[block][lane] = SourcePixel((16 * block + lane) / 3, store);
         }
     }
     return masks;
 }
 
-constexpr std::array<ByteMask, 3> kSpreadMasks = SpreadMasks();
+// Both stores' masks, indexed by RowStore.
+struct StoreMasks {
+    std::array<ByteMask, 3> blue;
+    std::array<ByteMask, 3> green;
+    std::array<ByteMask, 3> red;
+    std::array<ByteMask, 3> spread;
+};
+constexpr StoreMasks MasksFor(RowStore store) {
+    return {InterleaveMasks(0, store), InterleaveMasks(1, store), InterleaveMasks(2, store),
+            SpreadMasks(store)};
+}
+constexpr StoreMasks kStoreMasks[2] = {MasksFor(RowStore::kForward), MasksFor(RowStore::kMirrored)};
+
+constexpr const StoreMasks& MasksOf(RowStore store) {
+    return kStoreMasks[IsMirrored(store) ? 1 : 0];
+}
+
+// Where the pixels of groups [g, g + n) of a `groups`-group row go, and
+// where the rest of the row (from group g + n on) is written.
+constexpr size_t BlockOffset(size_t g, size_t n, size_t groups, RowStore store) {
+    return 6 * (IsMirrored(store) ? groups - g - n : g);
+}
+constexpr size_t TailOffset(size_t g, RowStore store) {
+    return IsMirrored(store) ? 0 : 6 * g;
+}
 
 inline __m128i Mask(const ByteMask& mask) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask.data()));
@@ -80,9 +111,10 @@ inline __m128i Channel(__m128i luma0, __m128i luma1, __m128i term) {
 
 enum class Variant { kStandard, kRaised, kInverted };
 
-template <Variant kVariant>
+template <Variant kVariant, RowStore kStore>
 __attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uint8_t* src,
                                                          size_t groups, uint8_t threshold) {
+    constexpr const StoreMasks& kMasks = MasksOf(kStore);
     const __m128i lowBytes = _mm_set1_epi16(0x00FF);
     const __m128i centre = _mm_set1_epi16(kChromaCentre);
     const __m128i floor = _mm_set1_epi16(kRaisedLumaFloor);
@@ -111,19 +143,19 @@ __attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uin
             green = _mm_xor_si128(green, all);
             red = _mm_xor_si128(red, all);
         }
-        auto* out = reinterpret_cast<__m128i*>(dst + 6 * g);
+        auto* out = reinterpret_cast<__m128i*>(dst + BlockOffset(g, 8, groups, kStore));
         for (int block = 0; block < 3; ++block) {
             const __m128i pixels =
-                _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(blue, Mask(kBlueMasks[block])),
-                                          _mm_shuffle_epi8(green, Mask(kGreenMasks[block]))),
-                             _mm_shuffle_epi8(red, Mask(kRedMasks[block])));
+                _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(blue, Mask(kMasks.blue[block])),
+                                          _mm_shuffle_epi8(green, Mask(kMasks.green[block]))),
+                             _mm_shuffle_epi8(red, Mask(kMasks.red[block])));
             _mm_storeu_si128(out + block, pixels);
         }
     }
     constexpr PixelOp kOp = kVariant == Variant::kStandard ? PixelOp::kColour
                             : kVariant == Variant::kRaised ? PixelOp::kColourRaised
                                                            : PixelOp::kInverted;
-    ConvertGroups<kOp>(dst + 6 * g, src + 4 * g, groups - g, threshold);
+    ConvertGroups<kOp, kStore>(dst + TailOffset(g, kStore), src + 4 * g, groups - g, threshold);
 }
 
 __attribute__((target("avx2"))) inline __m256i Mask256(const ByteMask& mask) {
@@ -147,9 +179,10 @@ __attribute__((target("avx2"))) inline __m256i Channel256(__m256i luma0, __m256i
     return _mm256_permute4x64_epi64(bytes, 0xD8);
 }
 
-template <Variant kVariant>
+template <Variant kVariant, RowStore kStore>
 __attribute__((target("avx2"))) void ConvertColourAvx2(uint8_t* dst, const uint8_t* src,
                                                        size_t groups, uint8_t threshold) {
+    constexpr const StoreMasks& kMasks = MasksOf(kStore);
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
     const __m256i centre = _mm256_set1_epi16(kChromaCentre);
     const __m256i floor = _mm256_set1_epi16(kRaisedLumaFloor);
@@ -179,20 +212,28 @@ __attribute__((target("avx2"))) void ConvertColourAvx2(uint8_t* dst, const uint8
             red = _mm256_xor_si256(red, all);
         }
         // Block b of each lane: bytes 16b.. of pixels 0-15 (low lane) and of
-        // pixels 16-31 (high lane).
+        // pixels 16-31 (high lane); mirrored, of pixels 15-0 and 31-16, and
+        // then the high lane's blocks come first.
         __m256i blocks[3];
         for (int block = 0; block < 3; ++block) {
             blocks[block] = _mm256_or_si256(
-                _mm256_or_si256(_mm256_shuffle_epi8(blue, Mask256(kBlueMasks[block])),
-                                _mm256_shuffle_epi8(green, Mask256(kGreenMasks[block]))),
-                _mm256_shuffle_epi8(red, Mask256(kRedMasks[block])));
+                _mm256_or_si256(_mm256_shuffle_epi8(blue, Mask256(kMasks.blue[block])),
+                                _mm256_shuffle_epi8(green, Mask256(kMasks.green[block]))),
+                _mm256_shuffle_epi8(red, Mask256(kMasks.red[block])));
         }
-        auto* out = reinterpret_cast<__m256i*>(dst + 6 * g);
-        _mm256_storeu_si256(out, _mm256_permute2x128_si256(blocks[0], blocks[1], 0x20));
-        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(blocks[2], blocks[0], 0x30));
-        _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(blocks[1], blocks[2], 0x31));
+        auto* out = reinterpret_cast<__m256i*>(dst + BlockOffset(g, 16, groups, kStore));
+        if constexpr (IsMirrored(kStore)) {
+            _mm256_storeu_si256(out, _mm256_permute2x128_si256(blocks[0], blocks[1], 0x31));
+            _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(blocks[2], blocks[0], 0x21));
+            _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(blocks[1], blocks[2], 0x20));
+        } else {
+            _mm256_storeu_si256(out, _mm256_permute2x128_si256(blocks[0], blocks[1], 0x20));
+            _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(blocks[2], blocks[0], 0x30));
+            _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(blocks[1], blocks[2], 0x31));
+        }
     }
-    ConvertColourSsse3<kVariant>(dst + 6 * g, src + 4 * g, groups - g, threshold);
+    ConvertColourSsse3<kVariant, kStore>(dst + TailOffset(g, kStore), src + 4 * g, groups - g,
+                                         threshold);
 }
 
 // The luminance bytes of eight groups (sixteen pixels) in pixel order.
@@ -203,23 +244,29 @@ inline __m128i LumaOfGroups(const uint8_t* src) {
 }
 
 // Sixteen bytes written as sixteen grey 24-bit pixels.
+template <RowStore kStore>
 __attribute__((target("ssse3"))) inline void StoreGrey(uint8_t* dst, __m128i levels) {
     auto* out = reinterpret_cast<__m128i*>(dst);
     for (int block = 0; block < 3; ++block) {
-        _mm_storeu_si128(out + block, _mm_shuffle_epi8(levels, Mask(kSpreadMasks[block])));
+        _mm_storeu_si128(out + block,
+                         _mm_shuffle_epi8(levels, Mask(MasksOf(kStore).spread[block])));
     }
 }
 
+template <RowStore kStore>
 __attribute__((target("ssse3"))) void ConvertGreySsse3(uint8_t* dst, const uint8_t* src,
                                                        size_t groups, uint8_t threshold) {
     const __m128i floor = _mm_set1_epi8(static_cast<char>(kRaisedLumaFloor));
     size_t g = 0;
     for (; g + 8 <= groups; g += 8) {
-        StoreGrey(dst + 6 * g, _mm_max_epu8(LumaOfGroups(src + 4 * g), floor));
+        StoreGrey<kStore>(dst + BlockOffset(g, 8, groups, kStore),
+                          _mm_max_epu8(LumaOfGroups(src + 4 * g), floor));
     }
-    ConvertGroups<PixelOp::kGrey>(dst + 6 * g, src + 4 * g, groups - g, threshold);
+    ConvertGroups<PixelOp::kGrey, kStore>(dst + TailOffset(g, kStore), src + 4 * g, groups - g,
+                                          threshold);
 }
 
+template <RowStore kStore>
 __attribute__((target("ssse3"))) void ConvertTwoLevelSsse3(uint8_t* dst, const uint8_t* src,
                                                            size_t groups, uint8_t threshold) {
     // Unsigned "threshold < y" as a signed comparison of both moved by 128.
@@ -231,10 +278,23 @@ __attribute__((target("ssse3"))) void ConvertTwoLevelSsse3(uint8_t* dst, const u
     for (; g + 8 <= groups; g += 8) {
         const __m128i luma = LumaOfGroups(src + 4 * g);
         const __m128i above = _mm_cmpgt_epi8(_mm_xor_si128(luma, bias), limit);
-        StoreGrey(dst + 6 * g,
-                  _mm_or_si128(_mm_and_si128(above, high), _mm_andnot_si128(above, low)));
+        StoreGrey<kStore>(dst + BlockOffset(g, 8, groups, kStore),
+                          _mm_or_si128(_mm_and_si128(above, high), _mm_andnot_si128(above, low)));
     }
-    ConvertGroups<PixelOp::kTwoLevel>(dst + 6 * g, src + 4 * g, groups - g, threshold);
+    ConvertGroups<PixelOp::kTwoLevel, kStore>(dst + TailOffset(g, kStore), src + 4 * g, groups - g,
+                                              threshold);
+}
+
+template <Variant kVariant>
+constexpr RowKernel Ssse3Colour() {
+    return {ConvertColourSsse3<kVariant, RowStore::kForward>,
+            ConvertColourSsse3<kVariant, RowStore::kMirrored>};
+}
+
+template <Variant kVariant>
+constexpr RowKernel Avx2Colour() {
+    return {ConvertColourAvx2<kVariant, RowStore::kForward>,
+            ConvertColourAvx2<kVariant, RowStore::kMirrored>};
 }
 
 struct CpuChoice {
@@ -246,18 +306,19 @@ struct CpuChoice {
             return;
         }
         YuvKernels ssse3 = ScalarYuvKernels();
-        ssse3.colour = ConvertColourSsse3<Variant::kStandard>;
-        ssse3.colourRaised = ConvertColourSsse3<Variant::kRaised>;
-        ssse3.inverted = ConvertColourSsse3<Variant::kInverted>;
-        ssse3.grey = ConvertGreySsse3;
-        ssse3.twoLevel = ConvertTwoLevelSsse3;
+        ssse3.colour = Ssse3Colour<Variant::kStandard>();
+        ssse3.colourRaised = Ssse3Colour<Variant::kRaised>();
+        ssse3.inverted = Ssse3Colour<Variant::kInverted>();
+        ssse3.grey = {ConvertGreySsse3<RowStore::kForward>, ConvertGreySsse3<RowStore::kMirrored>};
+        ssse3.twoLevel = {ConvertTwoLevelSsse3<RowStore::kForward>,
+                          ConvertTwoLevelSsse3<RowStore::kMirrored>};
         sets.push_back({"ssse3", ssse3});
         if (__builtin_cpu_supports("avx2")) {
             // Grey and two-level stay SSSE3: they only move bytes.
             YuvKernels avx2 = ssse3;
-            avx2.colour = ConvertColourAvx2<Variant::kStandard>;
-            avx2.colourRaised = ConvertColourAvx2<Variant::kRaised>;
-            avx2.inverted = ConvertColourAvx2<Variant::kInverted>;
+            avx2.colour = Avx2Colour<Variant::kStandard>();
+            avx2.colourRaised = Avx2Colour<Variant::kRaised>();
+            avx2.inverted = Avx2Colour<Variant::kInverted>();
             sets.push_back({"avx2", avx2});
         }
     }

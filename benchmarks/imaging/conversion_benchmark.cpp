@@ -139,6 +139,26 @@ BENCHMARK(BM_ConvertFrameMode)
     ->DenseRange(1, 4)
     ->Unit(benchmark::kMicrosecond);
 
+// The conversion of every view's size turned each way (0 plain, 1 mirror,
+// 2 flip, 3 both), in the default colour mode and in grey, against its own
+// plain row: turning is meant to cost next to nothing.
+void BM_ConvertWholeFrameTurned(benchmark::State& state) {
+    DocumentFrame frame = MakeDocumentFrame(static_cast<int>(state.range(0)));
+    const auto turn = static_cast<int>(state.range(1));
+    const auto mode = static_cast<uint8_t>(state.range(2));
+    const zvp::Orientation orientation{(turn & 1) != 0, (turn & 2) != 0};
+    for (auto _ : state) {
+        zvp::ConvertWholeFrame(frame.picture.data(), frame.camera.data(), frame.camera.size(),
+                               nullptr, 128, mode, orientation);
+        benchmark::DoNotOptimize(frame.picture.data());
+    }
+    SetPixelCounters(state, frame.width, frame.height);
+}
+BENCHMARK(BM_ConvertWholeFrameTurned)
+    ->ArgNames({"width", "turn", "mode"})
+    ->ArgsProduct({{1280, 640, 320}, {0, 1, 2, 3}, {128, 64}})
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_ReduceFrame(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
     const std::vector<uint8_t> frame = zvp::testing::SyntheticDocumentFrame(1280, 1024);

@@ -3,7 +3,8 @@
 // Wine) and the native build can be read side by side: the benchmarks time
 // only the native one. Prints the best of several timed rounds per frame, in
 // microseconds, at full resolution (1280 x 1024) and at the live size
-// (640 x 512). Not a test: speed is reported, never asserted.
+// (640 x 512), and the conversion turned (mirror, flip, both) at the three
+// views' sizes beside the plain one. Not a test: speed is reported, never asserted.
 // Usage: conversion_speed_probe [rounds, default 7]
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,11 @@ struct Mode {
     uint8_t value;
 };
 
+struct Turn {
+    const char* label;
+    zvp::Orientation orientation;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +84,29 @@ int main(int argc, char** argv) {
             });
         };
         std::printf("%-22s %10.0f %10.0f\n", mode.label, convert(full), convert(live));
+    }
+    // The views' pictures turned as the user can ask, beside the plain
+    // conversion of the same call; the quarter view is the third column.
+    const Turn turns[] = {{"plain", {false, false}},
+                          {"mirror", {true, false}},
+                          {"flip", {false, true}},
+                          {"mirror + flip", {true, true}}};
+    DocumentFrame quarter = MakeDocumentFrame(320);
+    std::printf("\n%-22s %10s %10s %10s\n", "turned conversion", "1280 us", "640 us", "320 us");
+    for (const Mode& mode : {modes[0], modes[2]}) {
+        for (const Turn& turn : turns) {
+            auto convert = [&](DocumentFrame& frame) {
+                return BestMicroseconds(rounds, [&] {
+                    zvp::ConvertWholeFrame(frame.picture.data(), frame.camera.data(),
+                                           frame.camera.size(), histogram.data(), 128, mode.value,
+                                           turn.orientation);
+                });
+            };
+            char label[64];
+            std::snprintf(label, sizeof label, "%s, %s", mode.label, turn.label);
+            std::printf("%-22s %10.0f %10.0f %10.0f\n", label, convert(full), convert(live),
+                        convert(quarter));
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // request for the filter pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <numeric>
@@ -226,6 +227,106 @@ TEST(ConvertFrame, StreamAndBottomUpGiveTheSameRowsForEveryMode) {
                 << int{mode} << " row " << row;
         }
     }
+}
+
+// A picture of rows `width` pixels wide, turned by plain index arithmetic:
+// the reference the turned conversions are held against.
+std::vector<uint8_t> Turned(const std::vector<uint8_t>& picture, int width, Orientation turn) {
+    const size_t rowBytes = 3 * static_cast<size_t>(width);
+    const size_t rows = picture.size() / rowBytes;
+    std::vector<uint8_t> out(picture.size());
+    for (size_t row = 0; row < rows; ++row) {
+        const size_t toRow = turn.flip ? rows - 1 - row : row;
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+            const size_t toX = turn.mirror ? width - 1 - x : x;
+            std::memcpy(&out[toRow * rowBytes + 3 * toX], &picture[row * rowBytes + 3 * x], 3);
+        }
+    }
+    return out;
+}
+
+constexpr uint8_t kEveryMode[] = {1, 2, 3, 4, 32, 64, 80, 96, 128, 144};
+constexpr Orientation kTurns[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+
+// Every mode, every orientation, the three frame sizes: the turned picture is
+// the plain bottom-up picture turned, the result and the histogram are those
+// of the plain conversion.
+TEST(ConvertWholeFrame, IsThePlainPictureTurnedForEveryModeAndSize) {
+    uint32_t seed = 50;
+    for (size_t length : {kQuarterFrameBytes, kHalfFrameBytes, kFullFrameBytes}) {
+        FrameGeometry geometry{};
+        ASSERT_TRUE(GeometryFromFrameLength(length, geometry));
+        const std::vector<uint8_t> frame = testing::RandomBytes(length, ++seed);
+        for (uint8_t mode : kEveryMode) {
+            std::vector<uint8_t> plain(length / 2 * 3);
+            Histogram plainCounts{};
+            const int plainResult =
+                ConvertFrame(plain.data(), frame.data(), length, plainCounts.data(), 120, mode,
+                             RowOrder::kBottomUp);
+            for (const Orientation turn : kTurns) {
+                std::vector<uint8_t> turned(plain.size());
+                Histogram counts{};
+                EXPECT_EQ(plainResult, ConvertWholeFrame(turned.data(), frame.data(), length,
+                                                         counts.data(), 120, mode, turn));
+                ASSERT_EQ(Turned(plain, geometry.width, turn), turned)
+                    << "mode " << int{mode} << " width " << geometry.width << " mirror "
+                    << turn.mirror << " flip " << turn.flip;
+                EXPECT_EQ(plainCounts, counts) << "mode " << int{mode};
+            }
+        }
+    }
+}
+
+// A flipped picture is converted in stream order, which takes any length:
+// a length that is no whole frame must still convert nothing.
+TEST(ConvertWholeFrame, ConvertsNothingForALengthThatIsNoWholeFrame) {
+    const std::vector<uint8_t> frame = testing::RandomBytes(kQuarterFrameBytes, 58);
+    for (const Orientation turn : kTurns) {
+        std::vector<uint8_t> out(kQuarterFrameBytes / 2 * 3, 0x42);
+        ConvertWholeFrame(out.data(), frame.data(), kQuarterFrameBytes - 4, nullptr, 0, kDipColour,
+                          turn);
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t b) { return b == 0x42; }))
+            << "mirror " << turn.mirror << " flip " << turn.flip;
+    }
+}
+
+// The strips of the full-speed pipeline (stream order, told their width):
+// mirrored, each row of the strip is the plain strip's row reversed, in
+// every mode; the histogram counts the strip's pixels either way.
+TEST(ConvertFrame, MirroredStripsAreThePlainStripsRowsReversedInEveryMode) {
+    const struct {
+        int width;
+        size_t stripBytes;
+    } strips[] = {{1280, 81920}, {640, 81920}, {320, 40960}, {6, 36}};
+    uint32_t seed = 60;
+    for (const auto& strip : strips) {
+        const std::vector<uint8_t> source = testing::RandomBytes(strip.stripBytes, ++seed);
+        for (uint8_t mode : kEveryMode) {
+            std::vector<uint8_t> plain(strip.stripBytes / 2 * 3);
+            std::vector<uint8_t> mirrored(plain.size());
+            Histogram plainCounts{};
+            Histogram counts{};
+            ConvertFrame(plain.data(), source.data(), strip.stripBytes, plainCounts.data(), 99,
+                         mode, RowOrder::kStream);
+            ConvertFrame(mirrored.data(), source.data(), strip.stripBytes, counts.data(), 99, mode,
+                         RowOrder::kStream, RowMirror{true, strip.width});
+            ASSERT_EQ(Turned(plain, strip.width, {true, false}), mirrored)
+                << "mode " << int{mode} << " width " << strip.width;
+            EXPECT_EQ(plainCounts, counts) << "mode " << int{mode};
+        }
+    }
+}
+
+// A mirrored strip whose length ends inside a row leaves that part row, and
+// counts only the pixels it converted.
+TEST(ConvertFrame, MirroredStripCountsOnlyTheWholeRowsItConverts) {
+    const std::vector<uint8_t> source = testing::RandomBytes(2 * 12 + 8, 61);
+    std::vector<uint8_t> out(source.size() / 2 * 3, 0x42);
+    Histogram counts{};
+    ConvertFrame(out.data(), source.data(), source.size(), counts.data(), 0, kDipColourHistogram,
+                 RowOrder::kStream, RowMirror{true, 6});
+    EXPECT_EQ(12u, std::accumulate(counts.begin(), counts.end(), 0u));
+    EXPECT_TRUE(std::all_of(out.begin() + 36, out.end(), [](uint8_t b) { return b == 0x42; }));
 }
 
 }  // namespace

@@ -270,6 +270,38 @@ TEST(PlaceStrip, BytesBeyondThePictureAreDroppedNotWritten) {
     }
 }
 
+// Flipped, stream byte s lands where the unflipped placement puts it with
+// the rows counted from the other end: strip 0 at the bottom, running up;
+// strips of whole rows (the pipeline's) and strips that split rows alike.
+TEST(PlaceStrip, FlippedStripsFillThePictureFromTheBottomUp) {
+    const struct {
+        int width, height;
+        size_t strip;
+    } cases[] = {{1280, 1024, 122880}, {320, 256, 61440}, {8, 6, 36}, {8, 6, 24 * 6}};
+    for (const auto& c : cases) {
+        const size_t rowBytes = 3 * static_cast<size_t>(c.width);
+        const std::vector<uint8_t> stream = testing::RandomBytes(rowBytes * c.height, 12);
+        std::vector<uint8_t> picture(stream.size(), 0);
+        const int strips = static_cast<int>(stream.size() / c.strip);
+        for (int k = 0; k < strips; ++k) {
+            ASSERT_TRUE(PlaceStrip(picture.data(), c.width, c.height, &stream[k * c.strip], k,
+                                   c.strip, true));
+        }
+        for (size_t s = 0; s < stream.size(); ++s) {
+            ASSERT_EQ(stream[s], picture[(s / rowBytes) * rowBytes + s % rowBytes])
+                << c.width << " x " << c.height << " strip " << c.strip << " byte " << s;
+        }
+    }
+    // A strip beyond the picture is dropped flipped too, not written.
+    std::vector<uint8_t> guarded(64 + 24 + 64, 0x77);
+    const std::vector<uint8_t> strip(36, 0x01);
+    EXPECT_FALSE(PlaceStrip(&guarded[64], 4, 2, strip.data(), 0, strip.size(), true));
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(0x77, guarded[i]);
+        ASSERT_EQ(0x77, guarded[64 + 24 + i]);
+    }
+}
+
 TEST(PictureHeader, DescribesTheThreeResolutions) {
     struct HeaderCase {
         int code, width, height;
