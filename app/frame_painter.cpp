@@ -9,6 +9,7 @@
 
 #include "app/live_pipeline.h"
 #include "app/live_services.h"
+#include "app/picture_orientation.h"
 #include "app/renderer.h"
 #include "app/viewer_app.h"
 #include "imaging/dip_convert.h"
@@ -38,8 +39,8 @@ Picture AllocatePicture(const ViewerApp& app, LiveServices& services, LiveBuffer
 // Converts and draws one frame; false when the filter pass failed.
 bool PaintFrame(ViewerApp& app, LiveServices& services, const Picture& picture, const BYTE* frame) {
     const uint8_t mode = app.dipMode;
-    if (zvp::ConvertFrame(picture.bits, frame, picture.frameBytes, app.histogram, app.dipThreshold,
-                          mode, zvp::RowOrder::kBottomUp) == 1 &&
+    if (zvp::ConvertWholeFrame(picture.bits, frame, picture.frameBytes, app.histogram,
+                               app.dipThreshold, mode, PictureOrientation(app)) == 1 &&
         services.ApplyToolkitFilter(picture.bits, picture.header, mode) == 0) {
         app.streamError = kStreamFilterFailed;
         return false;

@@ -6,15 +6,20 @@
 #include <cstdint>
 
 #include "imaging/pen_drawing.h"
+#include "settings/settings_registry.h"
 
 class LiveServices;
 class ViewerApp;
 
 // Mirror (left and right swapped) and flip (top and bottom swapped): the
-// setting changes and the picture on screen follows
-// (picture_orientation.cpp).
-void ToggleMirror(ViewerApp& app, LiveServices& live);
-void ToggleFlip(ViewerApp& app, LiveServices& live);
+// setting changes, is stored at once in the settings' key at `settings`,
+// and the picture on screen follows: the next live picture, or the still
+// shown, turned in place. While a still is being saved or printed they do
+// nothing (picture_orientation.cpp).
+void ToggleMirror(ViewerApp& app, LiveServices& live,
+                  const zvp::SettingsLocation& settings = zvp::SettingsLocation());
+void ToggleFlip(ViewerApp& app, LiveServices& live,
+                const zvp::SettingsLocation& settings = zvp::SettingsLocation());
 
 // The pen: on, it draws with a left-button drag on the picture; turning it
 // off keeps the strokes (pen_actions.cpp).

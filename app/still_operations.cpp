@@ -6,6 +6,7 @@
 #include "app/live_pipeline.h"
 #include "app/live_services.h"
 #include "app/main_window.h"
+#include "app/picture_orientation.h"
 #include "device/panel_services.h"
 #include "imaging/dip_convert.h"
 #include "imaging/frame_convert.h"
@@ -92,8 +93,8 @@ uint32_t ConvertInto(ViewerApp& app, LiveServices& services, const BYTE* frame, 
     }
     info = PictureInfoOf(header);
     const uint8_t mode = app.dipMode;
-    filtered = zvp::ConvertFrame(*bits, frame, frameBytes, app.histogram, app.dipThreshold, mode,
-                                 zvp::RowOrder::kBottomUp) == 1;
+    filtered = zvp::ConvertWholeFrame(*bits, frame, frameBytes, app.histogram, app.dipThreshold,
+                                      mode, PictureOrientation(app)) == 1;
     if (filtered && services.ApplyToolkitFilter(*bits, header, mode) == 0) {
         return kStreamFilterFailed;
     }

@@ -7,10 +7,10 @@
 
 #include "app/live_pipeline.h"
 #include "app/live_services.h"
+#include "app/picture_orientation.h"
 #include "app/renderer.h"
+#include "app/strip_conversion.h"
 #include "app/viewer_app.h"
-#include "imaging/dip_convert.h"
-#include "imaging/frame_convert.h"
 
 namespace {
 
@@ -20,15 +20,14 @@ std::optional<zvp::StripPlan> PlanOf(const ViewerApp& app) {
 
 void PaintStrip(ViewerApp& app, LiveServices& services, const zvp::StripPlan& plan,
                 const BYTE* strip, uint32_t stripNumber, BYTE* converted) {
-    // Strips are converted without a histogram and never filtered.
-    zvp::ConvertFrame(converted, strip, plan.stripBytes, nullptr, 0, app.dipMode,
-                      zvp::RowOrder::kStream);
+    // Strips are converted without a histogram and never filtered; both steps
+    // take the same turn, even if the user turns the picture meanwhile.
+    const zvp::Orientation orientation = PictureOrientation(app);
+    ConvertStrip(app, plan, strip, converted, orientation);
     {
         // Copy reads the picture being assembled under this lock: never half a strip.
         zvp::ui::CriticalSectionLock lock(app.frameLock);
-        zvp::PlaceStrip(app.stillBits, static_cast<int>(plan.decoded.width),
-                        static_cast<int>(plan.decoded.height), converted,
-                        static_cast<int>(stripNumber), plan.convertedStripBytes);
+        PlaceConvertedStrip(plan, converted, stripNumber, app.stillBits, orientation);
         app.shownFrame = app.stillBits;
         app.shownFrameWidth = plan.decoded.width;
         app.shownFrameHeight = plan.decoded.height;

@@ -9,10 +9,10 @@
 
 #include "app/live_pipeline.h"
 #include "app/live_services.h"
+#include "app/picture_orientation.h"
+#include "app/strip_conversion.h"
 #include "app/viewer_app.h"
 #include "device/camera_commands.h"
-#include "imaging/dip_convert.h"
-#include "imaging/frame_convert.h"
 
 namespace {
 
@@ -31,11 +31,9 @@ void PlaceFirstStrip(const LiveLink& link, const zvp::StripPlan& plan, const uin
     BYTE* converted =
         link.services.AllocateBuffer(LiveBuffer::RecoveredStrip, plan.convertedStripBytes, nullptr);
     if (still != nullptr && converted != nullptr) {
-        zvp::ConvertFrame(converted, strip, plan.stripBytes, nullptr, 0, app.dipMode,
-                          zvp::RowOrder::kStream);
-        zvp::PlaceStrip(still, static_cast<int>(plan.decoded.width),
-                        static_cast<int>(plan.decoded.height), converted, 0,
-                        plan.convertedStripBytes);
+        const zvp::Orientation orientation = PictureOrientation(app);
+        ConvertStrip(app, plan, strip, converted, orientation);
+        PlaceConvertedStrip(plan, converted, 0, still, orientation);
     }
     FreeLockedBuffer(converted);
 }

@@ -110,6 +110,10 @@ bool OptionsDialog::OnInit() {
     app_.delayTime = settings.delayTime;
     app_.alwaysFull = settings.alwaysFull;
     app_.safeMode = settings.safeMode;
+    // Kept beside the settings, though not edited here: read once, at start.
+    const zvp::StoredTurns turns = zvp::ReadStoredTurns(location_);
+    app_.mirrorOn = turns.mirror ? 1 : 0;
+    app_.flipOn = turns.flip ? 1 : 0;
     return true;
 }
 

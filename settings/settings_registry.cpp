@@ -145,6 +145,28 @@ bool SaveSettings(const SettingsLocation& location, const Settings& settings) {
     return true;
 }
 
+StoredTurns ReadStoredTurns(const SettingsLocation& location) {
+    RegistryKey key;
+    if (key.Open(location) != ERROR_SUCCESS) {
+        return {};
+    }
+    uint32_t mirror = 0;
+    uint32_t flip = 0;
+    ReadNumber(key.get(), kMirrorValue, mirror);
+    ReadNumber(key.get(), kFlipValue, flip);
+    return {TurnFromStored(mirror), TurnFromStored(flip)};
+}
+
+bool SaveStoredTurn(const SettingsLocation& location, const wchar_t* name, bool on) {
+    RegistryKey key;
+    if (key.CreateOrOpen(location) != ERROR_SUCCESS) {
+        return false;
+    }
+    const DWORD data = on ? 1 : 0;
+    return RegSetValueExW(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                          sizeof(data)) == ERROR_SUCCESS;
+}
+
 std::wstring ExecutablePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {

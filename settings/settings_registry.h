@@ -70,6 +70,18 @@ FolderRead ReadQuickSaveFolder(const SettingsLocation& location, std::wstring& f
 // false, having written nothing, when the key cannot be opened or created.
 bool SaveSettings(const SettingsLocation& location, const Settings& settings);
 
+// Mirror and flip as stored ("Mirror", "Flip"). A key or value that is
+// missing, unreadable or holds anything but 1 counts as off.
+struct StoredTurns {
+    bool mirror = false;
+    bool flip = false;
+};
+StoredTurns ReadStoredTurns(const SettingsLocation& location);
+
+// Writes "Mirror" or "Flip" (`name`) as 1 or 0, creating the key if need
+// be. False when the key cannot be opened or the value not written.
+bool SaveStoredTurn(const SettingsLocation& location, const wchar_t* name, bool on);
+
 // Full path of the running executable ("" if the system refuses).
 std::wstring ExecutablePath();
 

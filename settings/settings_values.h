@@ -18,6 +18,12 @@ inline constexpr wchar_t kDelayTimeValue[] = L"DelayTime";
 inline constexpr wchar_t kAlwaysFullValue[] = L"AlwaysFull";
 inline constexpr wchar_t kSafeModeValue[] = L"SafeMode";
 inline constexpr wchar_t kVersionValue[] = L"Version";
+// Which way round the picture is shown: 1 mirrored (left and right swapped)
+// or flipped (top and bottom swapped), 0 not. Written when the user turns
+// the picture, not by the Options dialog; an older key without them shows
+// the picture as the camera sends it.
+inline constexpr wchar_t kMirrorValue[] = L"Mirror";
+inline constexpr wchar_t kFlipValue[] = L"Flip";
 
 // Informational only: written once at the first run and never read.
 inline constexpr wchar_t kVersionText[] = L"Brevian Velkora ZVP Software Team ";
@@ -63,5 +69,11 @@ uint32_t ClampDelayTime(uint32_t delayMs);
 
 // What a first run writes, for a program at `executablePath`.
 Settings FirstRunSettings(std::wstring_view executablePath);
+
+// A stored Mirror or Flip value: only 1 turns the picture; anything else
+// the registry may hold counts as 0.
+constexpr bool TurnFromStored(uint32_t stored) {
+    return stored == 1;
+}
 
 }  // namespace zvp

@@ -61,6 +61,15 @@ int FakeLiveServices::ReadPipe(uint32_t, uint8_t* buffer, uint32_t size) {
         buffer[i + 2] = 128;
         buffer[i + 3] = luma;
     }
+    if (markRowStarts) {
+        // Full, half and quarter frames have rows of 2560, 1280 and 640 bytes.
+        const uint32_t rowBytes = frameBytes_ == 2621440  ? 2560
+                                  : frameBytes_ == 655360 ? 1280
+                                                          : 640;
+        for (uint32_t i = (rowBytes - cursor_ % rowBytes) % rowBytes; i + 1 < size; i += rowBytes) {
+            buffer[i + 1] = cursor_ + i == 0 ? kTopRowStartLuma : kRowStartLuma;
+        }
+    }
     cursor_ += size;
     if (cursor_ >= frameBytes_) {
         cursor_ = 0;

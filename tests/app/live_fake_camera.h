@@ -40,6 +40,11 @@ public:
     DWORD readPauseMs = 2;                // pacing of each read
     std::function<void()> duringDisable;  // what disabling the controls also does
     bool captureFails = false;            // the full-resolution capture fails (reported)
+    // The left pixel of every row is kRowStartLuma, of the top row
+    // kTopRowStartLuma, so that a picture tells which way round it is.
+    bool markRowStarts = false;
+    static constexpr uint8_t kRowStartLuma = 255;
+    static constexpr uint8_t kTopRowStartLuma = 254;
 
     void ReleaseHang() { SetEvent(hangRelease_); }
 

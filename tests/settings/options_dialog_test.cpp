@@ -40,6 +40,33 @@ TEST_F(OptionsDialogTest, LoadsStoredValuesIntoTheApplication) {
     EXPECT_FALSE(ControlVisible(IDC_OPT_SAFE_GREY_ENGLISH));
 }
 
+// Mirror and flip are read with the settings at start-up; OK does not write
+// them (the toggles do), and an older key without them shows the picture as
+// the camera sends it.
+TEST_F(OptionsDialogTest, LoadsMirrorAndFlipAtStartAndOkLeavesThem) {
+    StoreSettings({L"E:\\Shots", 5000, 0, 0});
+    key_.PutNumber(L"Mirror", 1);
+    key_.PutNumber(L"Flip", 2);  // not 0 or 1: off
+    Create(true);
+    EXPECT_EQ(app_.mirrorOn.load(), 1u);
+    EXPECT_EQ(app_.flipOn.load(), 0u);
+    Show();
+    Press(IDC_OPT_OK);
+    RegistryTestKey::Value flip{};
+    ASSERT_TRUE(key_.Find(L"Flip", flip));
+    EXPECT_EQ(NumberOf(flip), 2u);
+}
+
+TEST_F(OptionsDialogTest, AKeyWithoutMirrorAndFlipShowsThePictureUnturned) {
+    StoreSettings({L"E:\\Shots", 5000, 0, 0});
+    app_.mirrorOn = 1;
+    app_.flipOn = 1;
+    Create(true);
+    EXPECT_EQ(app_.mirrorOn.load(), 0u);
+    EXPECT_EQ(app_.flipOn.load(), 0u);
+    EXPECT_EQ(key_.Values().size(), 4u);
+}
+
 TEST_F(OptionsDialogTest, UnevenDelayShowsWholeSecondsAndSavesThemBack) {
     StoreSettings({L"E:\\Shots", 3500, 0, 0});
     Create(true);

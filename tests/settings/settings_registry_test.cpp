@@ -241,6 +241,70 @@ TEST_F(VolatileParent, FirstRunThatCannotCreateTheKeyUsesTheDefaults) {
 
 TEST_F(VolatileParent, SaveReportsTheRefusal) {
     EXPECT_FALSE(SaveSettings(location(), {L"J:\\x", 1000, 0, 0}));
+    EXPECT_FALSE(SaveStoredTurn(location(), kMirrorValue, true));
+}
+
+// Mirror and flip: only a DWORD 1 turns the picture; every other thing the
+// registry may hold, and a key or value that is not there, counts as off.
+TEST(ReadStoredTurns, OnlyADwordOfOneTurnsThePicture) {
+    const DWORD one = 1;
+    const DWORD zero = 0;
+    const DWORD two = 2;
+    const DWORD all = 0xFFFFFFFF;
+    const wchar_t text[] = L"1";
+    const BYTE shortNumber[2] = {1, 0};
+    const struct {
+        const char* what;
+        DWORD type;
+        const void* data;
+        DWORD bytes;
+        bool on;
+    } cases[] = {
+        {"1", REG_DWORD, &one, sizeof one, true},
+        {"0", REG_DWORD, &zero, sizeof zero, false},
+        {"2", REG_DWORD, &two, sizeof two, false},
+        {"0xFFFFFFFF", REG_DWORD, &all, sizeof all, false},
+        {"the text 1", REG_SZ, text, sizeof text, false},
+        {"two bytes", REG_BINARY, shortNumber, sizeof shortNumber, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool mirror : {true, false}) {
+            RegistryTestKey key;
+            key.PutString(L"QuickCap", L"E:\\Pictures");
+            key.Put(mirror ? L"Mirror" : L"Flip", c.type, c.data, c.bytes);
+            const StoredTurns turns = ReadStoredTurns(key.location());
+            EXPECT_EQ(mirror && c.on, turns.mirror) << c.what;
+            EXPECT_EQ(!mirror && c.on, turns.flip) << c.what;
+        }
+    }
+    RegistryTestKey absent;
+    ASSERT_FALSE(absent.Exists());
+    const StoredTurns none = ReadStoredTurns(absent.location());
+    EXPECT_FALSE(none.mirror);
+    EXPECT_FALSE(none.flip);
+    EXPECT_FALSE(absent.Exists()) << "reading must not create the key";
+}
+
+TEST(SaveStoredTurn, WritesADwordOfOneOrZeroBesideTheSettings) {
+    RegistryTestKey key;
+    ASSERT_TRUE(SaveStoredTurn(key.location(), kMirrorValue, true));
+    EXPECT_TRUE(key.Exists());
+    RegistryTestKey::Value value{};
+    ASSERT_TRUE(key.Find(L"Mirror", value));
+    EXPECT_EQ(value.type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(NumberOf(value), 1u);
+    EXPECT_TRUE(ReadStoredTurns(key.location()).mirror);
+
+    ASSERT_TRUE(SaveStoredTurn(key.location(), kFlipValue, true));
+    ASSERT_TRUE(SaveStoredTurn(key.location(), kMirrorValue, false));
+    ASSERT_TRUE(key.Find(L"Mirror", value));
+    EXPECT_EQ(NumberOf(value), 0u);
+    const StoredTurns turns = ReadStoredTurns(key.location());
+    EXPECT_FALSE(turns.mirror);
+    EXPECT_TRUE(turns.flip);
+    // Saving the settings (OK) leaves them as they are.
+    ASSERT_TRUE(SaveSettings(key.location(), kDefaults));
+    EXPECT_TRUE(ReadStoredTurns(key.location()).flip);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+// Which way round the picture is shown, as the painters and the still
+// capture read it from the application object: both flags at once, so that
+// one picture is never converted half under a change.
+#pragma once
+
+#include "app/viewer_app.h"
+#include "imaging/dip_convert.h"
+
+inline zvp::Orientation PictureOrientation(const ViewerApp& app) {
+    return {app.mirrorOn != 0, app.flipOn != 0};
+}

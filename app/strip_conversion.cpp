@@ -1,0 +1,18 @@
+#include "app/strip_conversion.h"
+
+#include "app/viewer_app.h"
+#include "imaging/frame_convert.h"
+
+void ConvertStrip(const ViewerApp& app, const zvp::StripPlan& plan, const BYTE* strip,
+                  BYTE* converted, zvp::Orientation orientation) {
+    zvp::ConvertFrame(converted, strip, plan.stripBytes, nullptr, 0, app.dipMode,
+                      zvp::RowOrder::kStream,
+                      zvp::RowMirror{orientation.mirror, static_cast<int>(plan.decoded.width)});
+}
+
+void PlaceConvertedStrip(const zvp::StripPlan& plan, const BYTE* converted, uint32_t stripNumber,
+                         BYTE* picture, zvp::Orientation orientation) {
+    zvp::PlaceStrip(picture, static_cast<int>(plan.decoded.width),
+                    static_cast<int>(plan.decoded.height), converted, static_cast<int>(stripNumber),
+                    plan.convertedStripBytes, orientation.flip);
+}

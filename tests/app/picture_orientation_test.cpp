@@ -1,0 +1,265 @@
+// Mirror and flip through the program's paths: the live pipeline at both
+// speeds turns every picture it draws and the still it leaves; the toggles
+// store the setting and turn a still on screen (and its reduced copy) in
+// place, but leave a still that a worker is saving or printing alone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/live_control.h"
+#include "app/live_pipeline_plan.h"
+#include "app/picture_actions.h"
+#include "app/viewer_app.h"
+#include "tests/app/live_fake_camera.h"
+#include "tests/settings/registry_test_key.h"
+
+namespace {
+
+constexpr uint8_t kRowStart = FakeLiveServices::kRowStartLuma;
+constexpr uint8_t kTopRowStart = FakeLiveServices::kTopRowStartLuma;
+
+struct Turn {
+    const char* name;
+    bool mirror;
+    bool flip;
+};
+constexpr Turn kTurns[] = {
+    {"Plain", false, false}, {"Mirror", true, false}, {"Flip", false, true}, {"Both", true, true}};
+
+// What the corners of a grey picture of the marked camera hold. The first
+// byte of a bottom-up picture is its bottom-left pixel, the last its
+// top-right one: plain, they are the last row's start and the top row's end.
+struct Corners {
+    int bottomLeft;  // -1: an ordinary (unmarked) pixel
+    int topRight;
+};
+Corners ExpectedCorners(const Turn& turn) {
+    if (turn.mirror && turn.flip) {
+        return {-1, kRowStart};
+    }
+    if (turn.mirror) {
+        return {-1, kTopRowStart};
+    }
+    if (turn.flip) {
+        return {kTopRowStart, -1};
+    }
+    return {kRowStart, -1};
+}
+
+int MarkOf(uint8_t luma) {
+    return luma == kRowStart || luma == kTopRowStart ? luma : -1;
+}
+
+struct Pipeline {
+    std::unique_ptr<ViewerApp> app = std::make_unique<ViewerApp>();
+    std::unique_ptr<FakeLiveServices> fake = std::make_unique<FakeLiveServices>(*app);
+
+    Pipeline(bool usb2, uint8_t view, const Turn& turn) {
+        app->highSpeed = usb2 ? 1 : 0;
+        app->viewMode = view;
+        app->areaWidth = (view == kViewFull || view == kViewScreen) ? 1280 : 640;
+        app->areaHeight = (view == kViewFull || view == kViewScreen) ? 1024 : 512;
+        app->mirrorOn = turn.mirror ? 1 : 0;
+        app->flipOn = turn.flip ? 1 : 0;
+        fake->markRowStarts = true;
+    }
+    ~Pipeline() {
+        if (app->liveRunning) {
+            ToggleLive(*app, *fake);
+        }
+        fake->WaitForStatusThreads();
+    }
+};
+
+struct ViewCase {
+    const char* name;
+    uint8_t view;
+};
+constexpr ViewCase kViews[] = {{"Quarter", kViewQuarter}, {"Half", kViewHalf}, {"Full", kViewFull}};
+
+class TurnedLive : public testing::TestWithParam<std::tuple<ViewCase, Turn>> {};
+
+TEST_P(TurnedLive, EveryUsb2PictureAndTheStillAreTurned) {
+    const auto& [view, turn] = GetParam();
+    Pipeline p(true, view.view, turn);
+    ASSERT_TRUE(ToggleLive(*p.app, *p.fake));
+    ASSERT_TRUE(p.fake->WaitForDraws(4));
+    ASSERT_TRUE(ToggleLive(*p.app, *p.fake));
+    const Corners expected = ExpectedCorners(turn);
+    for (const auto& drawn : p.fake->Draws()) {
+        ASSERT_EQ(expected.bottomLeft, MarkOf(drawn.lumaFirst));
+        ASSERT_EQ(expected.topRight, MarkOf(drawn.lumaLast));
+    }
+    ASSERT_NE(p.app->stillBits, nullptr);
+    const size_t bytes = p.app->stillInfo.bmiHeader.biSizeImage;
+    EXPECT_EQ(expected.bottomLeft, MarkOf(p.app->stillBits[0]));
+    EXPECT_EQ(expected.topRight, MarkOf(p.app->stillBits[bytes - 1]));
+}
+
+// At USB 1.1 the strips are turned one by one: mirrored rows, and flipped
+// strips placed from the bottom up. The still a stop leaves is one whole
+// frame, so its left column shows where every row went.
+TEST_P(TurnedLive, Usb1StripsAssembleATurnedPicture) {
+    const auto& [view, turn] = GetParam();
+    Pipeline p(false, view.view, turn);
+    const std::optional<zvp::StripPlan> plan = zvp::PlanStrips(view.view, false);
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(ToggleLive(*p.app, *p.fake));
+    ASSERT_TRUE(p.fake->WaitForDraws(plan->stripsPerFrame + 2));
+    ASSERT_TRUE(ToggleLive(*p.app, *p.fake));
+    ASSERT_NE(p.app->stillBits, nullptr);
+    const size_t rowBytes = 3 * static_cast<size_t>(plan->decoded.width);
+    const size_t rows = plan->decoded.height;
+    // Row 0 of the picture in memory is the bottom one.
+    for (size_t row = 0; row < rows; ++row) {
+        const uint8_t* pixels = p.app->stillBits + row * rowBytes;
+        const bool topOfDocument = turn.flip ? row == 0 : row == rows - 1;
+        const int mark = topOfDocument ? kTopRowStart : kRowStart;
+        const int left = MarkOf(pixels[0]);
+        const int right = MarkOf(pixels[rowBytes - 1]);
+        ASSERT_EQ(turn.mirror ? -1 : mark, left) << "row " << row;
+        ASSERT_EQ(turn.mirror ? mark : -1, right) << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, TurnedLive,
+                         testing::Combine(testing::ValuesIn(kViews), testing::ValuesIn(kTurns)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A still on screen as a stop leaves it: a picture whose every pixel differs,
+// and, as after a full-resolution capture in the Half view, a reduced copy.
+struct StillOnScreen {
+    ViewerApp app;
+    FakeLiveServices fake{app};
+    zvp::RegistryTestKey key;
+    std::vector<uint8_t> still;
+    std::vector<uint8_t> preview;
+
+    StillOnScreen() {
+        app.highSpeed = 1;
+        app.viewMode = kViewHalf;
+        app.fullInEffect = 1;
+        app.stillShown = 1;
+        app.stillWidth = 640;
+        app.stillHeight = 512;
+        app.stillBits = Picture(1280, 1024, app.stillInfo, still);
+        app.previewBits = Picture(640, 512, app.previewInfo, preview);
+    }
+    ~StillOnScreen() {
+        // The buffers are the test's, not the movable heap's.
+        app.stillBits = nullptr;
+        app.previewBits = nullptr;
+    }
+    static BYTE* Picture(int width, int height, BITMAPINFO& info, std::vector<uint8_t>& bits) {
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biSizeImage = static_cast<DWORD>(width * height * 3);
+        bits.resize(info.bmiHeader.biSizeImage);
+        for (size_t i = 0; i < bits.size(); ++i) {
+            bits[i] = static_cast<uint8_t>(i * 7 / 3);
+        }
+        return bits.data();
+    }
+    std::vector<uint8_t> Still() const { return {app.stillBits, app.stillBits + still.size()}; }
+    std::vector<uint8_t> Preview() const {
+        return {app.previewBits, app.previewBits + preview.size()};
+    }
+    DWORD Stored(const wchar_t* name) const {
+        zvp::RegistryTestKey::Value value{};
+        EXPECT_TRUE(key.Find(name, value));
+        return zvp::NumberOf(value);
+    }
+};
+
+// The pixel at (x, y) on screen of a bottom-up 24-bit picture `width` wide.
+const uint8_t* PixelAt(const std::vector<uint8_t>& bits, int width, int height, int x, int y) {
+    return &bits[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+}
+
+struct Toggle {
+    const char* name;
+    void (*toggle)(ViewerApp&, LiveServices&, const zvp::SettingsLocation&);
+    Flag ViewerApp::*flag;
+    const wchar_t* value;
+    bool mirror;
+};
+const Toggle kToggles[] = {
+    {"mirror", ToggleMirror, &ViewerApp::mirrorOn, L"Mirror", true},
+    {"flip", ToggleFlip, &ViewerApp::flipOn, L"Flip", false},
+};
+
+TEST(PictureToggles, TurnTheStillAndItsReducedCopyInPlaceAndStoreTheSetting) {
+    for (const Toggle& t : kToggles) {
+        SCOPED_TRACE(t.name);
+        StillOnScreen s;
+        const std::vector<uint8_t> still = s.Still();
+        const std::vector<uint8_t> preview = s.Preview();
+
+        t.toggle(s.app, s.fake, s.key.location());
+        EXPECT_EQ(1u, s.app.*t.flag);
+        EXPECT_EQ(1u, s.Stored(t.value));
+        const std::vector<uint8_t> turned = s.Still();
+        const std::vector<uint8_t> turnedPreview = s.Preview();
+        // The screen's top-left corner now shows the top-right (mirror) or
+        // the bottom-left (flip) of the picture it showed.
+        const auto corner = [&](const std::vector<uint8_t>& bits, int w, int h) {
+            return t.mirror ? PixelAt(bits, w, h, w - 1, 0) : PixelAt(bits, w, h, 0, h - 1);
+        };
+        EXPECT_EQ(0, std::memcmp(PixelAt(turned, 1280, 1024, 0, 0), corner(still, 1280, 1024), 3));
+        EXPECT_EQ(
+            0, std::memcmp(PixelAt(turnedPreview, 640, 512, 0, 0), corner(preview, 640, 512), 3));
+        // The reduced copy is what the Half view shows: it is drawn again.
+        ASSERT_EQ(1u, s.fake.DrawCount());
+        EXPECT_EQ(640, s.fake.Draws().back().width);
+        EXPECT_FALSE(s.fake.Draws().back().overlay);
+
+        t.toggle(s.app, s.fake, s.key.location());
+        EXPECT_EQ(0u, s.app.*t.flag);
+        EXPECT_EQ(0u, s.Stored(t.value));
+        EXPECT_EQ(still, s.Still());
+        EXPECT_EQ(preview, s.Preview());
+    }
+}
+
+TEST(PictureToggles, DuringLiveOnlyTheSettingChanges) {
+    for (const Toggle& t : kToggles) {
+        SCOPED_TRACE(t.name);
+        StillOnScreen s;
+        s.app.stillShown = 0;
+        s.app.liveRunning = 1;
+        const std::vector<uint8_t> still = s.Still();
+        t.toggle(s.app, s.fake, s.key.location());
+        EXPECT_EQ(1u, s.app.*t.flag);
+        EXPECT_EQ(1u, s.Stored(t.value));
+        EXPECT_EQ(still, s.Still());
+        EXPECT_EQ(0u, s.fake.DrawCount());
+        s.app.liveRunning = 0;
+    }
+}
+
+TEST(PictureToggles, DoNothingWhileTheStillIsBeingSavedOrPrinted) {
+    for (const Toggle& t : kToggles) {
+        for (Flag ViewerApp::*busy : {&ViewerApp::saveBusy, &ViewerApp::printBusy}) {
+            SCOPED_TRACE(t.name);
+            StillOnScreen s;
+            s.app.*busy = 1;
+            const std::vector<uint8_t> still = s.Still();
+            t.toggle(s.app, s.fake, s.key.location());
+            EXPECT_EQ(0u, s.app.*t.flag);
+            zvp::RegistryTestKey::Value value{};
+            EXPECT_FALSE(s.key.Find(t.value, value));
+            EXPECT_EQ(still, s.Still());
+            EXPECT_EQ(0u, s.fake.DrawCount());
+        }
+    }
+}
+
+}  // namespace
