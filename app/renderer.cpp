@@ -6,6 +6,7 @@
 #include "app/end_program_timer.h"
 #include "app/live_services.h"
 #include "app/viewer_app.h"
+#include "imaging/pen_raster.h"
 
 using zvp::ui::ScopedPen;
 using zvp::ui::ScopedSelect;
@@ -47,6 +48,8 @@ PictureExtras ExtrasOf(const ViewerApp& app, bool overlay) {
     if (overlay) {
         extras.overlayState = OverlayStateOf(app);
     }
+    // The drawing is part of the picture, live or still.
+    extras.strokes = app.penDrawing.Snapshot();
     return extras;
 }
 
@@ -195,11 +198,20 @@ bool ComposePicture(PictureSurface& surface, HDC reference, const BITMAPINFO& in
     if (rows <= 0 || rows == static_cast<int>(GDI_ERROR)) {
         return false;
     }
+    if (!extras.strokes.empty()) {
+        // The stretch may still be queued in GDI; the strokes go into the
+        // surface's memory directly.
+        GdiFlush();
+        zvp::BurnStrokes(extras.strokes, surface.canvas());
+    }
     PaintExtras(surface.dc(), extras);
     return true;
 }
 
 bool PaintsOverPicture(const PictureExtras& extras) {
+    if (!extras.strokes.empty()) {
+        return true;
+    }
     if (extras.graph != GraphKind::None && extras.histogram != nullptr) {
         return true;
     }

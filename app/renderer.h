@@ -7,11 +7,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "app/placement.h"
 #include "app/renderer_histogram.h"
 #include "app/renderer_overlays.h"
 #include "app/renderer_surface.h"
+#include "imaging/pen_drawing.h"
 #include "ui/coded_message.h"
 #include "ui/win32_handles.h"
 
@@ -49,6 +51,8 @@ struct PictureExtras {
     uint8_t threshold = 0;
     bool overlay = false;
     zvp::OverlayState overlayState;
+    // The pen's drawing, under the graph and the texts.
+    std::vector<zvp::PenStroke> strokes;
 };
 
 // The graph kind of a mode byte (drawn only at USB 2.0).
@@ -58,12 +62,13 @@ zvp::OverlayState OverlayStateOf(const ViewerApp& app);
 
 // The picture as it is shown, composed on `surface` (made `target` large and
 // compatible with `reference`): the picture, scaled colour-on-colour when the
-// sizes differ, with the graph and the texts painted on it. False when the
+// sizes differ, with the drawing burned in at that size and the graph and
+// the texts painted on it. False when the
 // picture cannot be drawn.
 bool ComposePicture(PictureSurface& surface, HDC reference, const BITMAPINFO& info,
                     const BYTE* bits, SIZE target, const PictureExtras& extras);
 
-// Whether the graph or any text is painted over the picture.
+// Whether the drawing, the graph or any text is painted over the picture.
 bool PaintsOverPicture(const PictureExtras& extras);
 
 // Copies `copy` pixels from `from` in the picture to `dest` on `dc` straight

@@ -37,6 +37,15 @@ void PictureSurface::Release() {
     size_ = {0, 0};
 }
 
+zvp::PenCanvas PictureSurface::canvas() const {
+    return {reinterpret_cast<uint8_t*>(pixels_),
+            static_cast<uint32_t>(size_.cx),
+            static_cast<uint32_t>(size_.cy),
+            static_cast<size_t>(size_.cx) * 4,
+            4,
+            false};
+}
+
 bool PictureSurface::Prepare(HDC reference, SIZE size) {
     if (pixels_ != nullptr && size.cx == size_.cx && size.cy == size_.cy) {
         return true;

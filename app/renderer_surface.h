@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "imaging/pen_raster.h"
 #include "ui/win32_handles.h"
 
 class PictureSurface {
@@ -27,6 +28,8 @@ public:
     SIZE size() const { return size_; }
     // Top row first, one 0x00RRGGBB word per pixel.
     const uint32_t* pixels() const { return pixels_; }
+    // The same pixels, for burning the pen's strokes into.
+    zvp::PenCanvas canvas() const;
 
 private:
     void Release();

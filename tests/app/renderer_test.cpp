@@ -464,6 +464,45 @@ TEST_F(RendererTest, OnlyTheGraphOrATextIsPaintedOverThePicture) {
     EXPECT_TRUE(PaintsOverPicture(graph));
 }
 
+TEST_F(RendererTest, ADrawingIsPaintedOverThePicture) {
+    PictureExtras drawing;
+    drawing.strokes.push_back({zvp::PenColour::kBlue, {{100, 100}}});
+    EXPECT_TRUE(PaintsOverPicture(drawing));
+}
+
+// The pen's red, as the drawing is burned in.
+constexpr Rgb kPenRed{230, 0, 0};
+
+TEST_F(RendererTest, TheDrawingIsThreePixelsWideAtTheSizeThePictureIsShownAt) {
+    // A dot in the middle of the document, drawn on whatever view.
+    PictureExtras extras;
+    extras.strokes.push_back({zvp::PenColour::kRed, {{32768, 32768}}});
+    const struct {
+        SIZE picture;
+        SIZE target;
+    } cases[] = {{{640, 512}, {640, 512}},
+                 {{1280, 1024}, {640, 512}},
+                 {{1280, 1024}, {320, 256}},
+                 {{1280, 1024}, {1280, 1024}}};
+    for (const auto& c : cases) {
+        const TestPicture picture(c.picture.cx, c.picture.cy, kGrey);
+        const Pixels pixels = Compose(picture, c.target, extras);
+        const int cx = c.target.cx / 2;
+        const int cy = c.target.cy / 2;
+        EXPECT_EQ(pixels.Count(kPenRed, RECT{0, 0, c.target.cx, c.target.cy}), 9) << c.target.cx;
+        EXPECT_EQ(pixels.Count(kPenRed, RECT{cx - 1, cy - 1, cx + 2, cy + 2}), 9) << c.target.cx;
+    }
+    // The texts stay on top of the drawing.
+    extras.overlay = true;
+    extras.overlayState = HalfLive();
+    extras.overlayState.quickSaveBusy = true;
+    extras.strokes.push_back(
+        {zvp::PenColour::kYellow,
+         {zvp::PenPointOfPixel(0, 30, 640, 512), zvp::PenPointOfPixel(639, 30, 640, 512)}});
+    const Pixels pixels = Compose(TestPicture(640, 512, kGrey), {640, 512}, extras);
+    EXPECT_GT(pixels.Count(kRed, RECT{5, 25, 200, 45}), 50);
+}
+
 TEST_F(RendererTest, ASurfaceIsLentToOneDrawAtATime) {
     const LentSurface first;
     const LentSurface second;
@@ -629,6 +668,57 @@ TEST_F(RendererTest, ALivePictureLandsAtItsPlaceInTheWindow) {
     EXPECT_EQ(pixels.At(300, 45), kBlack);
     // "Quick Saving...!" at (5, 25) of the picture.
     EXPECT_GT(pixels.Count(kRed, RECT{44 + 5, 46 + 25, 44 + 200, 46 + 45}), 50);
+}
+
+// A still has nothing else painted over it and would go to the window
+// straight from its memory: the drawing must reach the window all the same.
+TEST_F(RendererTest, AStillShowsTheDrawingAtItsPlaceInTheWindow) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = PlainWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZvpRendererDrawingWindow";
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"renderer",
+                                  WS_POPUP | WS_VISIBLE, 0, 0, 730, 652, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+
+    ViewerApp app;
+    RecordingServices services;
+    app.mainWindow = window;
+    app.viewMode = 2;
+    app.areaWidth = 640;
+    app.areaHeight = 512;
+    app.highSpeed = 1;
+    app.stillShown = 1;
+    app.lastScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    app.lastScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    ComputeLivePlacement(app);
+    app.penDrawing.BeginStroke(zvp::PenColour::kRed, zvp::PenPointOfPixel(100, 200, 640, 512));
+    app.penDrawing.ExtendStroke(zvp::PenPointOfPixel(300, 200, 640, 512));
+
+    TestPicture picture(640, 512, kGrey);
+    const std::vector<BYTE> before = picture.bits;
+    DrawPictureUsb2(app, services, picture.info, picture.bits.data(), 640, 512, false);
+    HDC windowDc = GetDC(window);
+    HDC memory = CreateCompatibleDC(windowDc);
+    HBITMAP copy = CreateCompatibleBitmap(windowDc, 730, 652);
+    HGDIOBJ old = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, 730, 652, windowDc, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    const Pixels pixels = ReadBitmap(memory, copy);
+    DeleteObject(copy);
+    DeleteDC(memory);
+    ReleaseDC(window, windowDc);
+    DestroyWindow(window);
+
+    // Rows 199 to 201 from column 99 to 301 of the picture, at (44, 46).
+    EXPECT_EQ(pixels.Count(kPenRed, RECT{44 + 99, 46 + 199, 44 + 302, 46 + 202}), 203 * 3);
+    EXPECT_EQ(pixels.Count(kPenRed, RECT{0, 0, 730, 652}), 203 * 3);
+    EXPECT_EQ(pixels.At(44 + 200, 46 + 210), kGrey);
+    EXPECT_EQ(picture.bits, before);  // the still itself is not drawn on
 }
 
 }  // namespace
