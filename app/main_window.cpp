@@ -219,6 +219,9 @@ bool MainWindow::OnTimer(UINT_PTR id) {
 }
 
 bool MainWindow::OnLeftButtonDown(LPARAM lParam) {
+    if (pen_.Press(window(), lParam)) {
+        return false;
+    }
     const uint8_t view = app_.viewMode;
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
@@ -261,6 +264,9 @@ void MainWindow::OnDestroy() {
 }
 
 INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<INT_PTR> answer = pen_.OnMessage(window(), message, wParam, lParam)) {
+        return *answer;
+    }
     switch (message) {
         case WM_CREATE: {
             // The panels' sliders are trackbars of the common controls.

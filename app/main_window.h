@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "app/live_services_win32.h"
+#include "app/pen_input.h"
 #include "app/recording_toggle.h"
 #include "app/viewer_app.h"
 #include "ui/dialog.h"
@@ -18,7 +20,6 @@ class ControlPanel;
 class DipDialog;
 class MiniPanel;
 class OptionsDialog;
-class ProgramLiveServices;
 class RecordingDialog;
 class SplashWindow;
 
@@ -92,4 +93,6 @@ private:
     int32_t windowX_ = 0;
     int32_t windowY_ = 0;
     bool shutDown_ = false;
+    // Drawing on the picture with the mouse, while the pen is on.
+    PenInput pen_{app_, parts_.live};
 };

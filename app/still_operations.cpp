@@ -10,6 +10,7 @@
 #include "device/panel_services.h"
 #include "imaging/dip_convert.h"
 #include "imaging/frame_convert.h"
+#include "imaging/pen_raster.h"
 #include "imaging/picture_header.h"
 #include "imaging/still_saving.h"
 #include "ui/program_messages.h"
@@ -216,7 +217,11 @@ void QuickSave(ViewerApp& app, LiveServices& live) {
     QuickSave(
         app, [&app, &live] { return ToggleLive(app, live); },
         [](ViewerApp& viewer) {
-            return zvp::SaveStill(viewer.mainWindow, viewer.stillInfo, viewer.stillBits, 1);
+            // The file has the drawing; the still stays without it.
+            const zvp::DrawnPicture still(viewer.stillInfo.bmiHeader.biWidth,
+                                          viewer.stillInfo.bmiHeader.biHeight, viewer.stillBits,
+                                          viewer.penDrawing.Snapshot());
+            return zvp::SaveStill(viewer.mainWindow, viewer.stillInfo, still.bits(), 1);
         },
         [](ViewerApp& viewer) {
             // As after "Cap": the still is repainted and the panels give

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "device/panel_services.h"
+#include "imaging/pen_raster.h"
 #include "imaging/still_saving.h"
 #include "resources/resource_ids.h"
 
@@ -14,9 +15,17 @@ struct PrintRequest {
     zvp::PagePrinter& printer;
 };
 
+// The still as it is kept and printed: with the pen's drawing burned into a
+// copy, the still itself left as it is.
+zvp::DrawnPicture StillAsDrawn(const ViewerApp& app) {
+    return zvp::DrawnPicture(app.stillInfo.bmiHeader.biWidth, app.stillInfo.bmiHeader.biHeight,
+                             app.stillBits, app.penDrawing.Snapshot());
+}
+
 DWORD WINAPI SaveWorker(void* parameter) {
     ViewerApp& app = *static_cast<ViewerApp*>(parameter);
-    zvp::SaveStill(app.mainWindow, app.stillInfo, app.stillBits, 0, zvp::StillSaveOptions{});
+    const zvp::DrawnPicture still = StillAsDrawn(app);
+    zvp::SaveStill(app.mainWindow, app.stillInfo, still.bits(), 0, zvp::StillSaveOptions{});
     PostCaptureButtonsBack(app);
     app.saveBusy = 0;
     return 0;
@@ -26,7 +35,8 @@ DWORD WINAPI PrintWorker(void* parameter) {
     // The request belongs to this thread from here on.
     const std::unique_ptr<PrintRequest> request(static_cast<PrintRequest*>(parameter));
     ViewerApp& app = request->app;
-    request->printer.PrintStill(app.mainWindow, app.stillInfo, app.stillBits, IDD_PAGE_SETUP);
+    const zvp::DrawnPicture still = StillAsDrawn(app);
+    request->printer.PrintStill(app.mainWindow, app.stillInfo, still.bits(), IDD_PAGE_SETUP);
     PostCaptureButtonsBack(app);
     app.printBusy = 0;
     return 0;

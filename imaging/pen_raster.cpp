@@ -142,17 +142,17 @@ void BurnStrokes(const std::vector<PenStroke>& strokes, const PenCanvas& canvas)
     }
 }
 
-DrawnPicture::DrawnPicture(const PictureHeader& header, const uint8_t* bits,
+DrawnPicture::DrawnPicture(int32_t width, int32_t height, const uint8_t* bits,
                            const std::vector<PenStroke>& strokes) {
-    const uint32_t width = header.biWidth > 0 ? static_cast<uint32_t>(header.biWidth) : 0;
-    const uint32_t height = static_cast<uint32_t>(std::abs(header.biHeight));
-    if (strokes.empty() || bits == nullptr || width == 0 || height == 0) {
+    const uint32_t columns = width > 0 ? static_cast<uint32_t>(width) : 0;
+    const uint32_t rows = static_cast<uint32_t>(std::abs(height));
+    if (strokes.empty() || bits == nullptr || columns == 0 || rows == 0) {
         original_ = bits;
         return;
     }
-    PenCanvas canvas = PictureCanvas(nullptr, width, height);
-    canvas.bottomUp = header.biHeight > 0;
-    const size_t bytes = canvas.stride * height;
+    PenCanvas canvas = PictureCanvas(nullptr, columns, rows);
+    canvas.bottomUp = height > 0;
+    const size_t bytes = canvas.stride * rows;
     copy_.reset(new (std::nothrow) uint8_t[bytes]);
     if (!copy_) {
         return;

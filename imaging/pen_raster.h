@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "imaging/pen_drawing.h"
-#include "imaging/picture_header.h"
 
 namespace zvp {
 
@@ -37,13 +36,14 @@ int32_t PixelOfPenUnits(uint16_t units, uint32_t extent);
 
 void BurnStrokes(const std::vector<PenStroke>& strokes, const PenCanvas& canvas);
 
-// A 24-bit bottom-up picture with the drawing burned into a copy of its
-// pixels; the picture itself is never changed. Without strokes there is no
-// copy and bits() is the picture's own. bits() is null when the copy could
-// not be made.
+// A 24-bit picture (`height` negative when it is stored top row first, as
+// in its header) with the drawing burned into a copy of its pixels; the
+// picture itself is never changed. Without strokes there is no copy and
+// bits() is the picture's own. bits() is null when the copy could not be
+// made, which the savers and the printer report as their failure.
 class DrawnPicture {
 public:
-    DrawnPicture(const PictureHeader& header, const uint8_t* bits,
+    DrawnPicture(int32_t width, int32_t height, const uint8_t* bits,
                  const std::vector<PenStroke>& strokes);
     const uint8_t* bits() const { return copy_ ? copy_.get() : original_; }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/viewer_app.h"
+#include "imaging/pen_raster.h"
 #include "recording/media_type.h"
 #include "recording/pacing_schedule.h"
 #include "recording/pacing_timer.h"
@@ -76,6 +77,7 @@ private:
     // recording has taken this wake's picture (or found none) by then.
     std::uint32_t NextDelay(bool firstCycle, bool pictureTaken) const;
     RecorderStep DeliverFrame();
+    void DrawPenStrokes();
     void DrawStamp();
 
     ViewerApp& app_;
@@ -222,6 +224,20 @@ std::uint32_t Recording::NextDelay(bool firstCycle, bool pictureTaken) const {
     return NextIntervalDelay(pictures, intervalSeconds_, elapsed);
 }
 
+// The pen's drawing goes into the copy, under the stamp; the picture on
+// screen is drawn on by the renderer, never through this copy.
+void Recording::DrawPenStrokes() {
+    if (app_.penDrawing.Empty()) {
+        return;
+    }
+    const std::int32_t height = format_.bmiHeader.height;
+    zvp::PenCanvas canvas =
+        zvp::PictureCanvas(pixels_, static_cast<std::uint32_t>(format_.bmiHeader.width),
+                           static_cast<std::uint32_t>(height < 0 ? -height : height));
+    canvas.bottomUp = height > 0;
+    zvp::BurnStrokes(app_.penDrawing.Snapshot(), canvas);
+}
+
 void Recording::DrawStamp() {
     const bool clock = app_.timeStampOn != 0;
     const bool caption = app_.captionOn != 0;
@@ -314,6 +330,7 @@ RecorderStep Recording::Run() {
         if (!taken) {
             continue;
         }
+        DrawPenStrokes();
         DrawStamp();
         if (const RecorderStep failed = DeliverFrame(); failed != RecorderStep::kNone) {
             return failed;

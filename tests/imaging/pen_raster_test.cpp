@@ -267,9 +267,7 @@ TEST(PixelOfPenUnits, ReturnsThePixelAPointWasDrawnOn) {
 TEST(DrawnPicture, BurnsIntoACopyAndNeverIntoThePicture) {
     TestPicture picture(5, 3);
     const std::vector<uint8_t> before = picture.memory;
-    PictureHeader header{40, 5, 3, 1, 24, 0, 0, 0, 0, 0, 0};
-
-    const DrawnPicture drawn(header, picture.memory.data(),
+    const DrawnPicture drawn(5, 3, picture.memory.data(),
                              {StrokeThrough({{2, 1}}, 5, 3, PenColour::kGreen)});
     ASSERT_NE(drawn.bits(), nullptr);
     ASSERT_NE(drawn.bits(), picture.memory.data());
@@ -278,12 +276,11 @@ TEST(DrawnPicture, BurnsIntoACopyAndNeverIntoThePicture) {
     std::copy(drawn.bits(), drawn.bits() + seen.canvas.stride * 3, seen.memory.begin());
     EXPECT_EQ(seen.Map(PenColour::kGreen), (std::vector<std::string>{".###.", ".###.", ".###."}));
 
-    const DrawnPicture undrawn(header, picture.memory.data(), {});
+    const DrawnPicture undrawn(5, 3, picture.memory.data(), {});
     EXPECT_EQ(undrawn.bits(), picture.memory.data());
 
     // A top-down picture keeps its row order.
-    header.biHeight = -3;
-    const DrawnPicture topDown(header, picture.memory.data(),
+    const DrawnPicture topDown(5, -3, picture.memory.data(),
                                {StrokeThrough({{0, 0}}, 5, 3, PenColour::kGreen)});
     TestPicture seenTopDown(5, 3, 3, false);
     std::copy(topDown.bits(), topDown.bits() + seenTopDown.canvas.stride * 3,
