@@ -89,8 +89,9 @@ std::optional<INT_PTR> PenInput::OnMessage(HWND window, UINT message, WPARAM wPa
             if (!dragging_) {
                 return std::nullopt;
             }
-            if (!app_.penOn) {
-                // The pen was put away in the middle of a drag.
+            if (!app_.penOn || (wParam & MK_LBUTTON) == 0) {
+                // The pen was put away in the middle of a drag, or the button
+                // was released where this window did not see it.
                 EndDrag(window);
                 return TRUE;
             }
@@ -105,11 +106,6 @@ std::optional<INT_PTR> PenInput::OnMessage(HWND window, UINT message, WPARAM wPa
             }
             EndDrag(window);
             return TRUE;
-        case WM_CAPTURECHANGED:
-            // Another window took the mouse (a message box, the menu): the
-            // stroke ends where it is.
-            dragging_.reset();
-            return std::nullopt;
         case WM_SETCURSOR:
             if (reinterpret_cast<HWND>(wParam) != window || !SetPenCursor(window, lParam)) {
                 return std::nullopt;

@@ -3,6 +3,10 @@
 // drag that leaves the window runs out to the picture's edge) and the
 // release ends it; over the picture the cursor is a pen. With the pen off, or
 // a press beside the picture, the main window treats the mouse as before.
+//
+// The system can take the capture away in the middle of a drag (a change of
+// focus cancels it); the stroke then goes on for as long as the moves over
+// the window still come with the button held.
 #pragma once
 
 #include <windows.h>
@@ -21,8 +25,8 @@ public:
     // WM_LBUTTONDOWN at client `position`: true when it began a stroke, and
     // the press is the pen's alone.
     bool Press(HWND window, LPARAM position);
-    // WM_MOUSEMOVE, WM_LBUTTONUP, WM_CAPTURECHANGED and WM_SETCURSOR: the
-    // dialog procedure's answer when the pen handled the message.
+    // WM_MOUSEMOVE, WM_LBUTTONUP and WM_SETCURSOR: the dialog procedure's
+    // answer when the pen handled the message.
     std::optional<INT_PTR> OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:

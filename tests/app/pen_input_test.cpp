@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,19 @@ bool StillHasPenRed() {
         }
     }
     return false;
+}
+
+std::string Describe(const std::vector<zvp::PenStroke>& strokes) {
+    std::ostringstream text;
+    text << strokes.size() << " strokes:";
+    for (const zvp::PenStroke& stroke : strokes) {
+        text << " [";
+        for (const zvp::PenPoint& point : stroke.points) {
+            text << " " << point.x << "," << point.y;
+        }
+        text << " ]";
+    }
+    return text.str();
 }
 
 TEST(PenInput, ADragOnTheLivePictureDrawsAStrokeAlongItsPath) {
@@ -169,7 +183,7 @@ TEST(PenInput, EveryViewDrawsOnTheDocumentUnderThePointer) {
                 return strokes.size() == 1 &&
                        strokes[0].points.back() ==
                            zvp::PenPointOfPixel(width / 2, height / 2, width, height);
-            })) << v.view;
+            })) << int{v.view} << ": " << Describe(app.penDrawing.Snapshot());
             EXPECT_EQ(app.penDrawing.Snapshot()[0].points.front(),
                       zvp::PenPointOfPixel(width / 4, height / 4, width, height))
                 << v.view;
