@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/viewer_app.h"
+#include "imaging/pen_raster.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -65,9 +66,7 @@ bool PutDib(HWND owner, const std::vector<uint8_t>& dib) {
     return true;  // the clipboard owns the memory now
 }
 
-}  // namespace
-
-zvp::SeenPicture TakePictureAsSeen(ViewerApp& app) {
+zvp::SeenPicture CopyOfShownPicture(ViewerApp& app) {
     if (StillIsShown(app)) {
         const BITMAPINFOHEADER& header = app.stillInfo.bmiHeader;
         return zvp::CopyOfPicture(app.stillBits, static_cast<uint32_t>(header.biWidth),
@@ -75,6 +74,17 @@ zvp::SeenPicture TakePictureAsSeen(ViewerApp& app) {
     }
     zvp::ui::CriticalSectionLock lock(app.frameLock);
     return zvp::CopyOfPicture(app.shownFrame, app.shownFrameWidth, app.shownFrameHeight);
+}
+
+}  // namespace
+
+zvp::SeenPicture TakePictureAsSeen(ViewerApp& app) {
+    zvp::SeenPicture seen = CopyOfShownPicture(app);
+    // The pen's drawing is on the picture the user sees; it goes into the
+    // copy, never into the still or the painters' picture.
+    zvp::BurnStrokes(app.penDrawing.Snapshot(),
+                     zvp::PictureCanvas(seen.bits.data(), seen.width, seen.height));
+    return seen;
 }
 
 bool PictureToCopyExists(ViewerApp& app) {

@@ -16,7 +16,8 @@ inline constexpr zvp::ui::CodedMessage kCopyFailedMessage{L"Error (AIG00005)",
 // The picture as the user sees it: the still while one is shown, otherwise
 // the newest live picture the painters drew, taken under frameLock like the
 // recorder's. Mirror and flip are already in it (the painters convert with
-// them). Empty when there is no picture yet. On the user-interface thread.
+// them); the pen's drawing is burned into the copy. Empty when there is no
+// picture yet. On the user-interface thread.
 zvp::SeenPicture TakePictureAsSeen(ViewerApp& app);
 
 // Whether there is a picture to copy, without copying it.

@@ -106,6 +106,45 @@ TEST_F(PictureClipboard, CopiesTheStillWhileOneIsShownElseTheNewestLivePicture) 
     EXPECT_TRUE(messages_.Messages().empty());
 }
 
+TEST_F(PictureClipboard, TheDrawingIsOnTheCopyAndNotOnThePicture) {
+    std::vector<uint8_t> live = PictureBytes(640, 512, 5);
+    const std::vector<uint8_t> liveBefore = live;
+    PublishPaintedPicture(app_, live.data(), 640, 512);
+    // A dot drawn at picture pixel (100, 20) of the Half view.
+    app_.penDrawing.BeginStroke(zvp::PenColour::kGreen, zvp::PenPointOfPixel(100, 20, 640, 512));
+    std::vector<uint8_t> expected = liveBefore;
+    const zvp::PenRgb green = zvp::RgbOf(zvp::PenColour::kGreen);
+    for (int y = 19; y <= 21; ++y) {
+        for (int x = 99; x <= 101; ++x) {
+            uint8_t* pixel = expected.data() + (511 - y) * 640 * 3 + x * 3;
+            pixel[0] = green.blue;
+            pixel[1] = green.green;
+            pixel[2] = green.red;
+        }
+    }
+    ASSERT_TRUE(CopyPictureToClipboard(app_));
+    EXPECT_EQ(ClipboardDib(), ExpectedDib(640, 512, expected));
+    EXPECT_EQ(live, liveBefore);
+
+    // On a still of the full resolution it lands on the same spot of the
+    // document, three of the still's pixels wide.
+    std::vector<uint8_t> still = PictureBytes(1280, 1024, 6);
+    const std::vector<uint8_t> stillBefore = still;
+    ShowStill(still, 1280, 1024);
+    ASSERT_TRUE(CopyPictureToClipboard(app_));
+    const std::vector<uint8_t> dib = ClipboardDib();
+    ASSERT_EQ(dib.size(), sizeof(BITMAPINFOHEADER) + still.size());
+    int greenPixels = 0;
+    for (size_t i = sizeof(BITMAPINFOHEADER); i + 2 < dib.size(); i += 3) {
+        greenPixels += dib[i] == green.blue && dib[i + 1] == green.green && dib[i + 2] == green.red;
+    }
+    EXPECT_EQ(greenPixels, 9);
+    const uint8_t* centre =
+        dib.data() + sizeof(BITMAPINFOHEADER) + (1023 - 41) * 1280 * 3 + 200 * 3;
+    EXPECT_EQ(centre[1], green.green);
+    EXPECT_EQ(still, stillBefore);
+}
+
 TEST_F(PictureClipboard, WithoutAPictureNothingIsCopiedOrReported) {
     std::vector<uint8_t> live = PictureBytes(320, 256, 3);
     PublishPaintedPicture(app_, live.data(), 320, 256);
