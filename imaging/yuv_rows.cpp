@@ -63,8 +63,14 @@ bool ConvertInOrder(uint8_t* dst, const uint8_t* src, size_t length, RowOrder or
     const GroupConverter convert = kernel[mirror.on ? RowStore::kMirrored : RowStore::kForward];
     const size_t sourceRow = walk.width * 2;
     const size_t outputRow = walk.width * 3;
-    for (size_t row = 0; row < walk.rows; ++row) {
-        const size_t from = order == RowOrder::kBottomUp ? walk.rows - 1 - row : row;
+    // The source is read as one stream, rows in the direction its kernel
+    // reads within a row (a mirrored one from the row's end); the picture's
+    // rows are then written in whatever order that gives. Both directions
+    // mixed, as in rows read bottom-up but each left to right, cost the
+    // prefetchers about a fifth of the time at 1280 wide.
+    for (size_t step = 0; step < walk.rows; ++step) {
+        const size_t from = mirror.on ? walk.rows - 1 - step : step;
+        const size_t row = order == RowOrder::kBottomUp ? walk.rows - 1 - from : from;
         convert(dst + outputRow * row, src + sourceRow * from, walk.width / 2, threshold);
     }
     return true;

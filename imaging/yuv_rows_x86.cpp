@@ -6,7 +6,7 @@
 // to 0..255 as the clamp does; the grey and two-level ones only pick and
 // compare luminance bytes. The mirrored twins cost nothing extra: the
 // shuffles that interleave the channels into 24-bit pixels take their pixels
-// in reverse order, and each block is stored at its mirrored place.
+// in reverse order, and the blocks are read from the row's end.
 #include "imaging/yuv_rows.h"
 
 #if defined(__SSE2__)
@@ -73,13 +73,17 @@ constexpr const StoreMasks& MasksOf(RowStore store) {
     return kStoreMasks[IsMirrored(store) ? 1 : 0];
 }
 
-// Where the pixels of groups [g, g + n) of a `groups`-group row go, and
-// where the rest of the row (from group g + n on) is written.
-constexpr size_t BlockOffset(size_t g, size_t n, size_t groups, RowStore store) {
-    return 6 * (IsMirrored(store) ? groups - g - n : g);
+// The output is written from the start of the row on, `done` groups at a
+// time, in both stores: a mirrored row takes its source groups from the end,
+// so that the stores run forwards through memory, as the processor streams
+// them best (walking the stores backwards cost a quarter more at 1280 wide).
+// The source group of the block at `done`, and the first source group of
+// the rest of the row once `done` are written.
+constexpr size_t SourceGroup(size_t done, size_t n, size_t groups, RowStore store) {
+    return IsMirrored(store) ? groups - done - n : done;
 }
-constexpr size_t TailOffset(size_t g, RowStore store) {
-    return IsMirrored(store) ? 0 : 6 * g;
+constexpr size_t TailSource(size_t done, RowStore store) {
+    return IsMirrored(store) ? 0 : done;
 }
 
 inline __m128i Mask(const ByteMask& mask) {
@@ -121,10 +125,11 @@ __attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uin
     const __m128i blueCoefficients = Coefficients(0, kBlueFromCb);
     const __m128i greenCoefficients = Coefficients(-kGreenFromCr, -kGreenFromCb);
     const __m128i redCoefficients = Coefficients(kRedFromCr, 0);
-    size_t g = 0;
-    for (; g + 8 <= groups; g += 8) {
-        const __m128i in0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * g));
-        const __m128i in1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * g + 16));
+    size_t done = 0;
+    for (; done + 8 <= groups; done += 8) {
+        const uint8_t* in = src + 4 * SourceGroup(done, 8, groups, kStore);
+        const __m128i in0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i in1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
         __m128i luma0 = _mm_srli_epi16(in0, 8);  // pixels 0..7
         __m128i luma1 = _mm_srli_epi16(in1, 8);  // pixels 8..15
         if constexpr (kVariant == Variant::kRaised) {
@@ -143,7 +148,7 @@ __attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uin
             green = _mm_xor_si128(green, all);
             red = _mm_xor_si128(red, all);
         }
-        auto* out = reinterpret_cast<__m128i*>(dst + BlockOffset(g, 8, groups, kStore));
+        auto* out = reinterpret_cast<__m128i*>(dst + 6 * done);
         for (int block = 0; block < 3; ++block) {
             const __m128i pixels =
                 _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(blue, Mask(kMasks.blue[block])),
@@ -155,7 +160,8 @@ __attribute__((target("ssse3"))) void ConvertColourSsse3(uint8_t* dst, const uin
     constexpr PixelOp kOp = kVariant == Variant::kStandard ? PixelOp::kColour
                             : kVariant == Variant::kRaised ? PixelOp::kColourRaised
                                                            : PixelOp::kInverted;
-    ConvertGroups<kOp, kStore>(dst + TailOffset(g, kStore), src + 4 * g, groups - g, threshold);
+    ConvertGroups<kOp, kStore>(dst + 6 * done, src + 4 * TailSource(done, kStore), groups - done,
+                               threshold);
 }
 
 __attribute__((target("avx2"))) inline __m256i Mask256(const ByteMask& mask) {
@@ -190,10 +196,11 @@ __attribute__((target("avx2"))) void ConvertColourAvx2(uint8_t* dst, const uint8
     const __m256i greenCoefficients =
         _mm256_set1_epi32(CoefficientPair(-kGreenFromCr, -kGreenFromCb));
     const __m256i redCoefficients = _mm256_set1_epi32(CoefficientPair(kRedFromCr, 0));
-    size_t g = 0;
-    for (; g + 16 <= groups; g += 16) {
-        const __m256i in0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * g));
-        const __m256i in1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * g + 32));
+    size_t done = 0;
+    for (; done + 16 <= groups; done += 16) {
+        const uint8_t* in = src + 4 * SourceGroup(done, 16, groups, kStore);
+        const __m256i in0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        const __m256i in1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32));
         __m256i luma0 = _mm256_srli_epi16(in0, 8);
         __m256i luma1 = _mm256_srli_epi16(in1, 8);
         if constexpr (kVariant == Variant::kRaised) {
@@ -221,7 +228,7 @@ __attribute__((target("avx2"))) void ConvertColourAvx2(uint8_t* dst, const uint8
                                 _mm256_shuffle_epi8(green, Mask256(kMasks.green[block]))),
                 _mm256_shuffle_epi8(red, Mask256(kMasks.red[block])));
         }
-        auto* out = reinterpret_cast<__m256i*>(dst + BlockOffset(g, 16, groups, kStore));
+        auto* out = reinterpret_cast<__m256i*>(dst + 6 * done);
         if constexpr (IsMirrored(kStore)) {
             _mm256_storeu_si256(out, _mm256_permute2x128_si256(blocks[0], blocks[1], 0x31));
             _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(blocks[2], blocks[0], 0x21));
@@ -232,8 +239,8 @@ __attribute__((target("avx2"))) void ConvertColourAvx2(uint8_t* dst, const uint8
             _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(blocks[1], blocks[2], 0x31));
         }
     }
-    ConvertColourSsse3<kVariant, kStore>(dst + TailOffset(g, kStore), src + 4 * g, groups - g,
-                                         threshold);
+    ConvertColourSsse3<kVariant, kStore>(dst + 6 * done, src + 4 * TailSource(done, kStore),
+                                         groups - done, threshold);
 }
 
 // The luminance bytes of eight groups (sixteen pixels) in pixel order.
@@ -257,13 +264,13 @@ template <RowStore kStore>
 __attribute__((target("ssse3"))) void ConvertGreySsse3(uint8_t* dst, const uint8_t* src,
                                                        size_t groups, uint8_t threshold) {
     const __m128i floor = _mm_set1_epi8(static_cast<char>(kRaisedLumaFloor));
-    size_t g = 0;
-    for (; g + 8 <= groups; g += 8) {
-        StoreGrey<kStore>(dst + BlockOffset(g, 8, groups, kStore),
-                          _mm_max_epu8(LumaOfGroups(src + 4 * g), floor));
+    size_t done = 0;
+    for (; done + 8 <= groups; done += 8) {
+        const uint8_t* in = src + 4 * SourceGroup(done, 8, groups, kStore);
+        StoreGrey<kStore>(dst + 6 * done, _mm_max_epu8(LumaOfGroups(in), floor));
     }
-    ConvertGroups<PixelOp::kGrey, kStore>(dst + TailOffset(g, kStore), src + 4 * g, groups - g,
-                                          threshold);
+    ConvertGroups<PixelOp::kGrey, kStore>(dst + 6 * done, src + 4 * TailSource(done, kStore),
+                                          groups - done, threshold);
 }
 
 template <RowStore kStore>
@@ -274,15 +281,15 @@ __attribute__((target("ssse3"))) void ConvertTwoLevelSsse3(uint8_t* dst, const u
     const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold ^ 0x80));
     const __m128i high = _mm_set1_epi8(static_cast<char>(kTwoLevelHigh));
     const __m128i low = _mm_set1_epi8(static_cast<char>(kTwoLevelLow));
-    size_t g = 0;
-    for (; g + 8 <= groups; g += 8) {
-        const __m128i luma = LumaOfGroups(src + 4 * g);
+    size_t done = 0;
+    for (; done + 8 <= groups; done += 8) {
+        const __m128i luma = LumaOfGroups(src + 4 * SourceGroup(done, 8, groups, kStore));
         const __m128i above = _mm_cmpgt_epi8(_mm_xor_si128(luma, bias), limit);
-        StoreGrey<kStore>(dst + BlockOffset(g, 8, groups, kStore),
+        StoreGrey<kStore>(dst + 6 * done,
                           _mm_or_si128(_mm_and_si128(above, high), _mm_andnot_si128(above, low)));
     }
-    ConvertGroups<PixelOp::kTwoLevel, kStore>(dst + TailOffset(g, kStore), src + 4 * g, groups - g,
-                                              threshold);
+    ConvertGroups<PixelOp::kTwoLevel, kStore>(dst + 6 * done, src + 4 * TailSource(done, kStore),
+                                              groups - done, threshold);
 }
 
 template <Variant kVariant>

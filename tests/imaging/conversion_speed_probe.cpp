@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "imaging/dip_convert.h"
@@ -86,26 +87,36 @@ int main(int argc, char** argv) {
         std::printf("%-22s %10.0f %10.0f\n", mode.label, convert(full), convert(live));
     }
     // The views' pictures turned as the user can ask, beside the plain
-    // conversion of the same call; the quarter view is the third column.
+    // conversion; the quarter view is the third column. The four turns take
+    // their rounds in turn, so that a busy machine slows them alike.
     const Turn turns[] = {{"plain", {false, false}},
                           {"mirror", {true, false}},
                           {"flip", {false, true}},
                           {"mirror + flip", {true, true}}};
+    constexpr size_t kTurns = std::size(turns);
     DocumentFrame quarter = MakeDocumentFrame(320);
     std::printf("\n%-22s %10s %10s %10s\n", "turned conversion", "1280 us", "640 us", "320 us");
     for (const Mode& mode : {modes[0], modes[2]}) {
-        for (const Turn& turn : turns) {
-            auto convert = [&](DocumentFrame& frame) {
-                return BestMicroseconds(rounds, [&] {
-                    zvp::ConvertWholeFrame(frame.picture.data(), frame.camera.data(),
-                                           frame.camera.size(), histogram.data(), 128, mode.value,
-                                           turn.orientation);
-                });
-            };
+        double best[kTurns][3];
+        std::fill(&best[0][0], &best[0][0] + kTurns * 3, 1e300);
+        DocumentFrame* frames[3] = {&full, &live, &quarter};
+        for (int round = 0; round < rounds; ++round) {
+            for (size_t t = 0; t < kTurns; ++t) {
+                for (size_t f = 0; f < 3; ++f) {
+                    DocumentFrame& frame = *frames[f];
+                    best[t][f] = std::min(best[t][f], BestMicroseconds(1, [&] {
+                                              zvp::ConvertWholeFrame(
+                                                  frame.picture.data(), frame.camera.data(),
+                                                  frame.camera.size(), histogram.data(), 128,
+                                                  mode.value, turns[t].orientation);
+                                          }));
+                }
+            }
+        }
+        for (size_t t = 0; t < kTurns; ++t) {
             char label[64];
-            std::snprintf(label, sizeof label, "%s, %s", mode.label, turn.label);
-            std::printf("%-22s %10.0f %10.0f %10.0f\n", label, convert(full), convert(live),
-                        convert(quarter));
+            std::snprintf(label, sizeof label, "%s, %s", mode.label, turns[t].label);
+            std::printf("%-22s %10.0f %10.0f %10.0f\n", label, best[t][0], best[t][1], best[t][2]);
         }
     }
     return 0;
