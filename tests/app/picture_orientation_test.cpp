@@ -1,5 +1,6 @@
 // Mirror and flip through the program's paths: the live pipeline at both
-// speeds turns every picture it draws and the still it leaves; the toggles
+// speeds turns every picture it draws and the still it leaves, and so does
+// the full-resolution capture with its reduced copy; the toggles
 // store the setting and turn a still on screen (and its reduced copy) in
 // place, but leave a still that a worker is saving or printing alone.
 #include <windows.h>
@@ -12,8 +13,10 @@
 #include <vector>
 
 #include "app/live_control.h"
+#include "app/live_pipeline.h"
 #include "app/live_pipeline_plan.h"
 #include "app/picture_actions.h"
+#include "app/still_operations.h"
 #include "app/viewer_app.h"
 #include "tests/app/live_fake_camera.h"
 #include "tests/settings/registry_test_key.h"
@@ -133,6 +136,34 @@ INSTANTIATE_TEST_SUITE_P(Live, TurnedLive,
                              return std::string(std::get<0>(info.param).name) +
                                     std::get<1>(info.param).name;
                          });
+
+// "AlwaysFull": the still read afresh at full resolution and the reduced
+// copy the Half and Quarter views show are both converted turned.
+TEST(TurnedFullCapture, TheStillAndItsReducedCopyAreTurned) {
+    for (const Turn& turn : kTurns) {
+        for (uint8_t view : {kViewHalf, kViewQuarter}) {
+            SCOPED_TRACE(std::string(turn.name) + (view == kViewHalf ? " Half" : " Quarter"));
+            ViewerApp app;
+            FakeLiveServices fake(app);
+            app.highSpeed = 1;
+            app.fullInEffect = 1;
+            app.viewMode = view;
+            app.mirrorOn = turn.mirror ? 1 : 0;
+            app.flipOn = turn.flip ? 1 : 0;
+            fake.markRowStarts = true;
+            fake.readPauseMs = 0;
+            ASSERT_TRUE(CaptureFullStill(app, fake));
+            const Corners expected = ExpectedCorners(turn);
+            for (const auto& [bits, info] : {std::pair{app.stillBits, &app.stillInfo},
+                                             std::pair{app.previewBits, &app.previewInfo}}) {
+                ASSERT_NE(bits, nullptr);
+                EXPECT_EQ(expected.bottomLeft, MarkOf(bits[0]));
+                EXPECT_EQ(expected.topRight, MarkOf(bits[info->bmiHeader.biSizeImage - 1]));
+            }
+            ReleaseStill(app);
+        }
+    }
+}
 
 // A still on screen as a stop leaves it: a picture whose every pixel differs,
 // and, as after a full-resolution capture in the Half view, a reduced copy.
