@@ -15,6 +15,7 @@
 #include "app/view_modes.h"
 #include "imaging/pen_raster.h"
 #include "tests/app/in_process_viewer.h"
+#include "tools/harness/input.h"
 #include "tools/harness/mouse_drag.h"
 #include "tools/harness/screenshot.h"
 
@@ -149,6 +150,48 @@ TEST(PenInput, OnAStillTheStrokeShowsAtOnceAndTheStillKeepsNone) {
     }));
 }
 
+// The hot spot of the cursor the system shows now, whichever thread set it:
+// the pen's is its tip at the bottom left, the arrow's its top left.
+std::optional<POINT> ShownCursorHotSpot() {
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    ICONINFO icon{};
+    if (!::GetCursorInfo(&info) || info.hCursor == nullptr || !::GetIconInfo(info.hCursor, &icon)) {
+        return std::nullopt;
+    }
+    ::DeleteObject(icon.hbmMask);
+    ::DeleteObject(icon.hbmColor);
+    return POINT{static_cast<LONG>(icon.xHotspot), static_cast<LONG>(icon.yHotspot)};
+}
+
+bool ShowsPenCursor() {
+    const std::optional<POINT> spot = ShownCursorHotSpot();
+    return spot && spot->x == 0 && spot->y == 31;
+}
+
+TEST(PenInput, TheCursorIsAPenOverThePictureWhileThePenIsOn) {
+    ASSERT_NE(in_process::UseVirtualCamera("usb2"), nullptr);
+    ASSERT_TRUE(RunMainWindow([](HWND main) {
+        const POINT onPicture = OnScreen(main, {44 + 320, 46 + 256});
+        const POINT besideIt = OnScreen(main, {20, 300});
+        ASSERT_TRUE(zvp::harness::MoveMouseTo(onPicture));
+        EXPECT_FALSE(in_process::WaitUntil(ShowsPenCursor, 500));
+
+        // Ctrl+D changes it where it is, before the mouse moves.
+        ASSERT_TRUE(zvp::harness::PressKeys(main, {VK_CONTROL, 'D'}));
+        ASSERT_TRUE(in_process::WaitUntil([] { return TheApp().penOn != 0; }));
+        EXPECT_TRUE(in_process::WaitUntil(ShowsPenCursor));
+        ASSERT_TRUE(zvp::harness::MoveMouseTo(besideIt));
+        EXPECT_TRUE(in_process::WaitUntil([] { return !ShowsPenCursor(); }));
+        ASSERT_TRUE(zvp::harness::MoveMouseTo(onPicture));
+        EXPECT_TRUE(in_process::WaitUntil(ShowsPenCursor));
+
+        ASSERT_TRUE(zvp::harness::PressKeys(main, {VK_CONTROL, 'D'}));
+        ASSERT_TRUE(in_process::WaitUntil([] { return TheApp().penOn == 0; }));
+        EXPECT_TRUE(in_process::WaitUntil([] { return !ShowsPenCursor(); }));
+    }));
+}
+
 // Each view shows the picture elsewhere and at another size: the same spot of
 // the document is drawn on in each. The screenshots show the drawing there.
 TEST(PenInput, EveryViewDrawsOnTheDocumentUnderThePointer) {
@@ -183,7 +226,8 @@ TEST(PenInput, EveryViewDrawsOnTheDocumentUnderThePointer) {
                 return strokes.size() == 1 &&
                        strokes[0].points.back() ==
                            zvp::PenPointOfPixel(width / 2, height / 2, width, height);
-            })) << int{v.view} << ": " << Describe(app.penDrawing.Snapshot());
+            })) << int{v.view}
+                << ": " << Describe(app.penDrawing.Snapshot());
             EXPECT_EQ(app.penDrawing.Snapshot()[0].points.front(),
                       zvp::PenPointOfPixel(width / 4, height / 4, width, height))
                 << v.view;
