@@ -9,8 +9,10 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/imaging/rendered_page.h"
 #include "tests/program/video_panel_scenario.h"
 #include "tests/recording/decoded_frames.h"
+#include "tools/harness/file_printer.h"
 #include "tools/harness/mouse_drag.h"
 
 namespace zvp::harness {
@@ -73,6 +75,58 @@ protected:
         return ReadBmpFile(file);
     }
 
+    // Prints the still on `printer` with the dialogs' own choices and
+    // counts the pixels of the pen's red on the page as paper shows it; -1
+    // when the job did not come, nothing when the page came without the
+    // picture.
+    std::optional<int> PenRedOnPrintedPage(const FilePrinter& printer) {
+        std::filesystem::remove(printer.output());
+        if (!WaitForEnabled(Control(panel_, IDC_CP_PRINT), true) ||
+            !Click(Control(panel_, IDC_CP_PRINT))) {
+            ADD_FAILURE() << "Print cannot be clicked";
+            return -1;
+        }
+        const HWND setup = WaitForDialog(viewer_.ProcessId(), L"ZVP Print Page Setup");
+        if (setup == nullptr || !AnswerDialog(setup, IDOK)) {
+            ADD_FAILURE() << "no page setup: " << DescribeWindows(viewer_.ProcessId());
+            return -1;
+        }
+        const HWND print = WaitForDialog(viewer_.ProcessId(), kPrintDialogTitle);
+        // The job is whole once the worker has given the buttons back and
+        // the spooled file has stopped growing.
+        if (print == nullptr || !AnswerDialog(print, IDOK) ||
+            !WaitForEnabled(Control(panel_, IDC_CP_PRINT), true) ||
+            !WaitFor([&] { return printer.Output().find("%%EOF") != std::string::npos; }) ||
+            !WaitForFile(printer.output())) {
+            ADD_FAILURE() << "the job did not come: " << DescribeWindows(viewer_.ProcessId());
+            return -1;
+        }
+        RenderedPage page;
+        std::string error;
+        if (!RenderPostScript(printer.output(), 100, page, error)) {
+            ADD_FAILURE() << error;
+            return -1;
+        }
+        // The document's own red patch, a duller red than the pen's, tells
+        // that the picture is on the page.
+        if (CountOnPage(page, 210, 230, 30, 50) < 1000) {
+            return std::nullopt;
+        }
+        return CountOnPage(page, 225, 255, 0, 10);
+    }
+
+    // The pixels whose red lies in [redLow, redHigh] and green and blue in
+    // [otherLow, otherHigh].
+    static int CountOnPage(const RenderedPage& page, int redLow, int redHigh, int otherLow,
+                           int otherHigh) {
+        return static_cast<int>(
+            std::count_if(page.pixels.begin(), page.pixels.end(), [&](const zvp::Rgb& pixel) {
+                return pixel.red >= redLow && pixel.red <= redHigh && pixel.green >= otherLow &&
+                       pixel.green <= otherHigh && pixel.blue >= otherLow &&
+                       pixel.blue <= otherHigh;
+            }));
+    }
+
     ScratchDirectory scratch_{L"zvp-pen"};
 };
 
@@ -105,6 +159,34 @@ TEST_F(PenScenario, ADragDrawsOnTheScreenAndInTheSavedStillAndDeleteClearsBoth) 
     for (const POINT pixel : kOnTheWay) {
         EXPECT_NE(cleared->At(pixel.x, pixel.y), kPenRed) << pixel.x << "," << pixel.y;
     }
+    EndThroughExit();
+}
+
+TEST_F(PenScenario, APrintedStillCarriesTheDrawingUntilItIsCleared) {
+    const FilePrinter printer(L"ZVP Test Pen Printer");
+    ASSERT_TRUE(printer.ready()) << printer.error();
+    ASSERT_NO_FATAL_FAILURE(StartLive());
+    ASSERT_NO_FATAL_FAILURE(DrawWithThePen());
+    ASSERT_TRUE(Click(Control(panel_, IDC_CP_CAPTURE)));
+
+    // The line is some 450 of the picture's pixels long and 3 wide; on the
+    // page at 100 dots per inch that is well over a thousand dots.
+    // Now and then Wine's PostScript driver closes a page without the
+    // picture the program drew on it (about one job in twenty here, with or
+    // without a drawing): such a page says nothing about the drawing.
+    const std::optional<int> drawn = PenRedOnPrintedPage(printer);
+    if (!drawn) {
+        GTEST_SKIP() << "the printer driver left the picture off the page";
+    }
+    EXPECT_GT(*drawn, 1000);
+    ASSERT_TRUE(PressKeys(main_, {VK_DELETE}));
+    EXPECT_TRUE(WaitFor(
+        [&] { return ScreenColourAt(ScreenPointOf(PictureOnScreen(), kOnTheWay[2])) != kPenRed; }));
+    const std::optional<int> cleared = PenRedOnPrintedPage(printer);
+    if (!cleared) {
+        GTEST_SKIP() << "the printer driver left the picture off the page";
+    }
+    EXPECT_EQ(*cleared, 0);
     EndThroughExit();
 }
 
