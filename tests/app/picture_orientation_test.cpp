@@ -1,8 +1,9 @@
 // Mirror and flip through the program's paths: the live pipeline at both
 // speeds turns every picture it draws and the still it leaves, and so does
-// the full-resolution capture with its reduced copy; the toggles
-// store the setting and turn a still on screen (and its reduced copy) in
-// place, but leave a still that a worker is saving or printing alone.
+// the full-resolution capture with its reduced copy; the toggles store the
+// setting, turn the pen's drawing with the document and a still on screen
+// (and its reduced copy) in place, but do nothing while a worker is saving
+// or printing the still.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/live_control.h"
@@ -175,6 +177,10 @@ struct StillOnScreen {
     std::vector<uint8_t> preview;
 
     StillOnScreen() {
+        // A stroke from near the top-left corner down to the right, and a dot.
+        app.penDrawing.BeginStroke(zvp::PenColour::kBlue, {100, 200});
+        app.penDrawing.ExtendStroke({30000, 65535});
+        app.penDrawing.BeginStroke(zvp::PenColour::kRed, {0, 40000});
         app.highSpeed = 1;
         app.viewMode = kViewHalf;
         app.fullInEffect = 1;
@@ -202,6 +208,16 @@ struct StillOnScreen {
     std::vector<uint8_t> Still() const { return {app.stillBits, app.stillBits + still.size()}; }
     std::vector<uint8_t> Preview() const {
         return {app.previewBits, app.previewBits + preview.size()};
+    }
+    // The drawing's points, stroke after stroke, with each stroke's colour.
+    std::vector<std::tuple<int, int, int>> Drawing() const {
+        std::vector<std::tuple<int, int, int>> points;
+        for (const zvp::PenStroke& stroke : app.penDrawing.Snapshot()) {
+            for (const zvp::PenPoint& point : stroke.points) {
+                points.emplace_back(static_cast<int>(stroke.colour), point.x, point.y);
+            }
+        }
+        return points;
     }
     DWORD Stored(const wchar_t* name) const {
         zvp::RegistryTestKey::Value value{};
@@ -233,8 +249,19 @@ TEST(PictureToggles, TurnTheStillAndItsReducedCopyInPlaceAndStoreTheSetting) {
         StillOnScreen s;
         const std::vector<uint8_t> still = s.Still();
         const std::vector<uint8_t> preview = s.Preview();
+        const auto drawing = s.Drawing();
 
         t.toggle(s.app, s.fake, s.key.location());
+        // The drawing stays on the places of the document it marks.
+        const int blue = static_cast<int>(zvp::PenColour::kBlue);
+        const int red = static_cast<int>(zvp::PenColour::kRed);
+        const std::vector<std::tuple<int, int, int>> turnedDrawing =
+            t.mirror ? std::vector<std::tuple<int, int, int>>{{blue, 65435, 200},
+                                                              {blue, 35535, 65535},
+                                                              {red, 65535, 40000}}
+                     : std::vector<std::tuple<int, int, int>>{
+                           {blue, 100, 65335}, {blue, 30000, 0}, {red, 0, 25535}};
+        EXPECT_EQ(turnedDrawing, s.Drawing());
         EXPECT_EQ(1u, s.app.*t.flag);
         EXPECT_EQ(1u, s.Stored(t.value));
         const std::vector<uint8_t> turned = s.Still();
@@ -257,20 +284,23 @@ TEST(PictureToggles, TurnTheStillAndItsReducedCopyInPlaceAndStoreTheSetting) {
         EXPECT_EQ(0u, s.Stored(t.value));
         EXPECT_EQ(still, s.Still());
         EXPECT_EQ(preview, s.Preview());
+        EXPECT_EQ(drawing, s.Drawing());
     }
 }
 
-TEST(PictureToggles, DuringLiveOnlyTheSettingChanges) {
+TEST(PictureToggles, DuringLiveTheStillIsLeftToThePainters) {
     for (const Toggle& t : kToggles) {
         SCOPED_TRACE(t.name);
         StillOnScreen s;
         s.app.stillShown = 0;
         s.app.liveRunning = 1;
         const std::vector<uint8_t> still = s.Still();
+        const auto drawing = s.Drawing();
         t.toggle(s.app, s.fake, s.key.location());
         EXPECT_EQ(1u, s.app.*t.flag);
         EXPECT_EQ(1u, s.Stored(t.value));
         EXPECT_EQ(still, s.Still());
+        EXPECT_NE(drawing, s.Drawing()) << "the drawing turns with the live picture";
         EXPECT_EQ(0u, s.fake.DrawCount());
         s.app.liveRunning = 0;
     }
@@ -283,8 +313,10 @@ TEST(PictureToggles, DoNothingWhileTheStillIsBeingSavedOrPrinted) {
             StillOnScreen s;
             s.app.*busy = 1;
             const std::vector<uint8_t> still = s.Still();
+            const auto drawing = s.Drawing();
             t.toggle(s.app, s.fake, s.key.location());
             EXPECT_EQ(0u, s.app.*t.flag);
+            EXPECT_EQ(drawing, s.Drawing());
             zvp::RegistryTestKey::Value value{};
             EXPECT_FALSE(s.key.Find(t.value, value));
             EXPECT_EQ(still, s.Still());
