@@ -4,9 +4,12 @@
 // recording; Delete takes it away from the screen and from the next save.
 #include <windows.h>
 
+#include <turbojpeg.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "tests/imaging/rendered_page.h"
@@ -187,6 +190,55 @@ TEST_F(PenScenario, APrintedStillCarriesTheDrawingUntilItIsCleared) {
         GTEST_SKIP() << "the printer driver left the picture off the page";
     }
     EXPECT_EQ(*cleared, 0);
+    EndThroughExit();
+}
+
+// A JPEG file decoded into a picture (top row first); nothing when it is not
+// a whole JPEG.
+std::optional<Picture> ReadJpegFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    tjhandle decoder = tjInitDecompress();
+    if (decoder == nullptr) {
+        return std::nullopt;
+    }
+    Picture picture;
+    int subsampling = 0;
+    int colourspace = 0;
+    bool decoded = tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &picture.width,
+                                       &picture.height, &subsampling, &colourspace) == 0;
+    if (decoded) {
+        picture.bgr.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+        decoded = tjDecompress2(decoder, bytes.data(), bytes.size(), picture.bgr.data(),
+                                picture.width, 0, picture.height, TJPF_BGR, 0) == 0;
+    }
+    tjDestroy(decoder);
+    return decoded ? std::optional<Picture>(picture) : std::nullopt;
+}
+
+TEST_F(PenScenario, QuickSaveKeepsTheDrawingInItsJpeg) {
+    ASSERT_TRUE(WriteRegistryString(kSettingsKey, L"QuickCap", scratch_.Path().wstring()));
+    ASSERT_NO_FATAL_FAILURE(StartLive());
+    ASSERT_NO_FATAL_FAILURE(DrawWithThePen());
+    ASSERT_TRUE(Click(MainControl(IDC_MAIN_QUICK)));
+    std::vector<std::filesystem::path> files;
+    ASSERT_TRUE(WaitFor([&] { return !(files = FilesIn(scratch_.Path(), L".jpg")).empty(); }));
+    ASSERT_TRUE(WaitForFile(files.front()));
+    const std::optional<Picture> saved = ReadJpegFile(files.front());
+    ASSERT_TRUE(saved.has_value()) << "not a whole JPEG";
+    ASSERT_EQ(saved->width, 640);
+    // JPEG blurs colours a little: the line shows as red well above the
+    // other two channels.
+    const auto redness = [&](POINT pixel) {
+        const Rgb colour = saved->At(pixel.x, pixel.y).value_or(Rgb{});
+        return static_cast<int>(colour.red) - std::max<int>(colour.green, colour.blue);
+    };
+    for (const POINT pixel : kOnTheWay) {
+        EXPECT_GT(redness(pixel), 100) << pixel.x << "," << pixel.y;
+    }
+    for (const POINT pixel : kAwayFromIt) {
+        EXPECT_LT(redness(pixel), 60) << pixel.x << "," << pixel.y;
+    }
     EndThroughExit();
 }
 
