@@ -70,10 +70,10 @@ std::uint64_t IntervalPictures(std::uint32_t limitMinutes, std::uint32_t interva
 
 SizeEstimate EstimateSize(std::uint8_t compressionCode, std::int32_t frameRate,
                           std::uint32_t limitMinutes, std::uint32_t intervalSeconds) {
-    // The table gives kilobytes per minute of frames at the rate; an interval
-    // recording writes as many frames as it takes pictures, so its "rate" is
-    // its pictures and its "minutes" the sixtieth of a second each frame is
-    // worth at one frame per second.
+    // The table gives kilobytes per minute at the rate, so one frame is worth
+    // factor x perMinute / 60. An interval recording writes one frame per
+    // picture it takes: the same product, with its pictures in place of the
+    // rate and a sixtieth in place of the minutes.
     double rate = frameRate;
     double minutes = limitMinutes;
     if (intervalSeconds != 0) {

@@ -37,7 +37,8 @@ struct SizeEstimate {
 };
 
 // The pictures an interval recording takes over limitMinutes: one every
-// intervalSeconds (the last interval counted whole) and one at the start.
+// intervalSeconds (not 0; the last interval counted whole) and one at the
+// start.
 std::uint64_t IntervalPictures(std::uint32_t limitMinutes, std::uint32_t intervalSeconds);
 
 // The estimate for frameRate frames per second over limitMinutes (whether or
