@@ -474,6 +474,24 @@ TEST_F(AviEncoderTest, TheTimeLimitStopsTheRecording) {
     EXPECT_EQ(ReadAviSummary(file).totalFrames, app.framesDelivered.load());
 }
 
+// With an interval the limit is still the time recorded, not the frames
+// written: a "minute" of 1.5 s at one picture a second holds about two.
+TEST_F(AviEncoderTest, TheTimeLimitOfAnIntervalRecordingIsTheTimeRecorded) {
+    app.recordIntervalSeconds = 1;
+    app.limitEnabled = 1;
+    app.limitMinutes = 1;
+    environment.limitMinuteMs = 1500;
+    const fs::path file = directory / "interval-limit.avi";
+    Start(file);
+    StartPainting();
+    ASSERT_TRUE(WaitPumping(app.finishedEvent, 10'000)) << "the limit did not end it";
+    Finish();
+    EXPECT_EQ(app.recordingOn, 0u);
+    EXPECT_GE(app.framesDelivered, 1u);
+    EXPECT_LE(app.framesDelivered, 3u);
+    EXPECT_EQ(ReadAviSummary(file).totalFrames, app.framesDelivered.load());
+}
+
 TEST_F(AviEncoderTest, AFullDiskEndsTheRecordingWithItsMessageAndAPlayableFile) {
     zvp::ui::ScopedMessageCapture messages;
     app.compressionCode = zvp::recording::kNoCompression;
