@@ -46,16 +46,16 @@ enum class RowStore { kForward, kMirrored };
 
 // (256·Y + k) >> 8 equals Y + (k >> 8) for an arithmetic shift, because
 // 256·Y is a whole multiple of 256; so the chroma terms are shifted once per
-// pair and each pixel only adds its luminance. Mirrored, group g of `groups`
-// lands at pair groups - 1 - g with its two pixels swapped, so the row comes
-// out reversed in the same single pass.
+// pair and each pixel only adds its luminance. Mirrored, pair g of the output
+// is source group groups - 1 - g with its two pixels swapped, so the row
+// comes out reversed in the same single pass, still written forwards.
 template <PixelOp kOp, RowStore kStore = RowStore::kForward>
 inline void ConvertGroups(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t groups,
                           uint8_t threshold) {
     constexpr bool kMirrored = kStore == RowStore::kMirrored;
     for (size_t g = 0; g < groups; ++g) {
-        const uint8_t* in = src + 4 * g;
-        uint8_t* pair = dst + 6 * (kMirrored ? groups - 1 - g : g);
+        const uint8_t* in = src + 4 * (kMirrored ? groups - 1 - g : g);
+        uint8_t* pair = dst + 6 * g;
         uint8_t* out0 = kMirrored ? pair + 3 : pair;
         uint8_t* out1 = kMirrored ? pair : pair + 3;
         const int y0 = in[1];
