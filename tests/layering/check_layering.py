@@ -66,6 +66,16 @@ def include_faults(root):
 
 
 SOURCE_TOKEN = re.compile(r'[^\s()"]+\.(?:c|cc|cpp|rc)\b')
+# Test and benchmark folders each own their files: one that needs another's
+# code links that folder's library instead of compiling its sources again.
+FOLDERS_OF_AREAS = {"tests", "benchmarks"}
+
+
+def area_of(relative):
+    parts = relative.replace(os.sep, "/").split("/")
+    if parts[0] in FOLDERS_OF_AREAS and len(parts) > 2:
+        return "/".join(parts[:2])
+    return parts[0]
 
 
 def source_faults(root):
@@ -85,9 +95,9 @@ def source_faults(root):
                     continue
                 if not os.path.isabs(path):
                     path = os.path.join(folder, path)
-                owner = os.path.relpath(os.path.normpath(path), root).split(os.sep, 1)[0]
-                if owner != top:
-                    name = os.path.relpath(lists, root)
+                owner = area_of(os.path.relpath(os.path.normpath(path), root))
+                name = os.path.relpath(lists, root)
+                if owner != area_of(name):
                     faults.append(f"{name}: builds {token} of {owner}/")
     return faults
 
