@@ -179,7 +179,7 @@ void MainWindow::OnClick(int id) {
             ShowIfPresent(app_.optionsWindow, SW_SHOW);
             return;
         case IDC_MAIN_MINIMIZE:
-            ::ShowWindow(window(), SW_MINIMIZE);
+            zvp::ui::ShowWindowChecked(window(), SW_MINIMIZE);
             return;
         default:
             return;
@@ -195,14 +195,14 @@ bool MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
 
 bool MainWindow::OnTimer(UINT_PTR id) {
     if (id == zvp::ui::kEndProgramTimer) {
-        ::KillTimer(window(), zvp::ui::kEndProgramTimer);
+        zvp::ui::StopWindowTimer(window(), zvp::ui::kEndProgramTimer);
         End();
         return false;
     }
     if (id != zvp::ui::kMainStillTimer) {
         return false;
     }
-    ::KillTimer(window(), zvp::ui::kMainStillTimer);
+    zvp::ui::StopWindowTimer(window(), zvp::ui::kMainStillTimer);
     if (app_.stillShown && !app_.printBusy) {
         parts_.live.ExchangeStatus();
     }
@@ -214,7 +214,7 @@ bool MainWindow::OnTimer(UINT_PTR id) {
     if (app_.stillShown) {
         RepaintStill(app_, parts_.live);
     }
-    ::SetTimer(window(), zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs, nullptr);
+    zvp::ui::StartWindowTimer(window(), zvp::ui::kMainStillTimer, zvp::ui::kMainStillTimerPeriodMs);
     return false;
 }
 

@@ -92,7 +92,7 @@ bool MainWindow::FindCamera() {
 }
 
 void MainWindow::ShowSplash() {
-    ::ShowWindow(window(), SW_HIDE);
+    zvp::ui::ShowWindowChecked(window(), SW_HIDE);
     app_.splashWindow = parts_.splash.Create(module_, window());
     if (app_.splashWindow != nullptr) {
         zvp::ui::ShowWindowChecked(app_.splashWindow, SW_SHOW);
@@ -218,7 +218,7 @@ void MainWindow::StartUp() {
     CreatePanels();
     CloseSplash(true);
     StartLiveVideo();
-    ::ShowWindow(window(), SW_SHOW);
+    zvp::ui::ShowWindowChecked(window(), SW_SHOW);
     if (app_.controlPanelWindow != nullptr) {
         zvp::ui::ShowWindowChecked(app_.controlPanelWindow, SW_SHOW);
     }

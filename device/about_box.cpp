@@ -11,6 +11,7 @@
 #include "ui/pixel_rect.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ bool AboutBox::OnCommand(int controlId, int) {
     if (controlId != IDC_ABOUT_OK) {
         return false;
     }
-    ::ShowWindow(window(), SW_HIDE);
+    zvp::ui::ShowWindowChecked(window(), SW_HIDE);
     return true;
 }
 

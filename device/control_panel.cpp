@@ -141,11 +141,11 @@ bool ControlPanel::OnTimer(UINT_PTR timer) {
             CloseNumberChoice();
             return true;
         case kZoomReadingTimer:
-            ::KillTimer(window(), kZoomReadingTimer);
+            zvp::ui::StopWindowTimer(window(), kZoomReadingTimer);
             app_.zoomShown = 0;
             return true;
         case kIrisReadingTimer:
-            ::KillTimer(window(), kIrisReadingTimer);
+            zvp::ui::StopWindowTimer(window(), kIrisReadingTimer);
             app_.irisShown = 0;
             return true;
         default:
@@ -249,7 +249,7 @@ void ControlPanel::ChooseFunction(uint8_t function) {
 }
 
 void ControlPanel::OpenNumberChoice(bool withTimeout) {
-    ::KillTimer(window(), kNumberChoiceTimer);
+    zvp::ui::StopWindowTimer(window(), kNumberChoiceTimer);
     for (int id : zvp::NumberHints()) {
         Show(id, false);
     }
@@ -263,14 +263,14 @@ void ControlPanel::OpenNumberChoice(bool withTimeout) {
         Enable(IDC_CP_NUMBER1 + i, i < 4 || aboveFour);
     }
     if (withTimeout) {
-        ::SetTimer(window(), kNumberChoiceTimer, kNumberChoiceMs, nullptr);
+        zvp::ui::StartWindowTimer(window(), kNumberChoiceTimer, kNumberChoiceMs);
     }
 }
 
 // The chosen function stays in panelFunction: the picture grid of the main
 // window sends numbers after the choice has closed.
 void ControlPanel::CloseNumberChoice() {
-    ::KillTimer(window(), kNumberChoiceTimer);
+    zvp::ui::StopWindowTimer(window(), kNumberChoiceTimer);
     for (int i = 0; i < kNumberButtons; ++i) {
         Enable(IDC_CP_NUMBER1 + i, false);
     }
@@ -332,7 +332,7 @@ void ControlPanel::StartWorker(bool print) {
 
 void ControlPanel::SwitchToMiniPanel() {
     app_.controlPanelShown = 0;
-    ::ShowWindow(window(), SW_HIDE);
+    zvp::ui::ShowWindowChecked(window(), SW_HIDE);
     if (app_.miniPanelWindow != nullptr) {
         zvp::ui::ShowWindowChecked(app_.miniPanelWindow, SW_SHOW);
     }
@@ -348,7 +348,7 @@ void ControlPanel::Close() {
             zvp::ui::ShowWindowChecked(app_.miniPanelWindow, SW_SHOW);
         }
     }
-    ::ShowWindow(window(), SW_HIDE);
+    zvp::ui::ShowWindowChecked(window(), SW_HIDE);
 }
 
 bool ControlPanel::OnOwnThread() const {

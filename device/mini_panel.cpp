@@ -63,10 +63,10 @@ bool MiniPanel::OnTimer(UINT_PTR timer) {
     if (timer != kMiniHideTimer) {
         return true;
     }
-    ::KillTimer(window(), kMiniHideTimer);
+    zvp::ui::StopWindowTimer(window(), kMiniHideTimer);
     if (app_.viewMode == kViewScreen) {
         app_.miniPanelShown = 0;
-        ::ShowWindow(window(), SW_HIDE);
+        zvp::ui::ShowWindowChecked(window(), SW_HIDE);
     }
     return true;
 }
@@ -143,7 +143,7 @@ void MiniPanel::OnClick(int controlId) {
         case IDC_MINI_CTRL:
             app_.controlPanelShown = 1;
             app_.miniPanelShown = 0;
-            ::ShowWindow(window(), SW_HIDE);
+            zvp::ui::ShowWindowChecked(window(), SW_HIDE);
             if (app_.controlPanelWindow != nullptr) {
                 zvp::ui::ShowWindowChecked(app_.controlPanelWindow, SW_SHOW);
             }
@@ -174,14 +174,14 @@ void MiniPanel::CaptureOrRelease() {
                                       zvp::ui::kMainStillTimerPeriodMs);
         }
         // The still stays in view with its panel until the user goes on.
-        ::KillTimer(window(), kMiniHideTimer);
+        zvp::ui::StopWindowTimer(window(), kMiniHideTimer);
     }
     Enable(IDC_MINI_CAPTURE, true);
     zvp::ui::EnableControl(app_.controlPanelWindow, IDC_CP_CAPTURE, true);
 }
 
 void MiniPanel::StartWorker(bool print) {
-    ::KillTimer(window(), kMiniHideTimer);
+    zvp::ui::StopWindowTimer(window(), kMiniHideTimer);
     Enable(IDC_MINI_CAPTURE, false);
     Enable(IDC_MINI_PRINT, false);
     Enable(IDC_MINI_SAVE, false);

@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ void DipDialog::Close() {
     } else if (!app_.highSpeed) {
         EnableOpeners(false);
     }
-    ::ShowWindow(window(), SW_HIDE);
+    zvp::ui::ShowWindowChecked(window(), SW_HIDE);
 }
 
 void DipDialog::EnableOpeners(bool enabled) {

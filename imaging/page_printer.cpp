@@ -9,6 +9,8 @@
 #include "resources/resource_ids.h"
 #include "ui/program_messages.h"
 #include "ui/skin_painter.h"
+#include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace zvp {
 
@@ -160,8 +162,8 @@ void PagePrinter::OnInitDialog(HWND dialog, PAGESETUPDLGW& setup) {
     ::SetDlgItemInt(dialog, IDC_PS_HEIGHT, kDefaultPrintHeightMm, FALSE);
     ::CheckDlgButton(dialog, IDC_PS_KEEP_ASPECT, keepAspect_ ? BST_CHECKED : BST_UNCHECKED);
     ::CheckRadioButton(dialog, IDC_PS_FIT, IDC_PS_SPECIFIED, IDC_PS_FIT);
-    ::EnableWindow(::GetDlgItem(dialog, IDC_PS_WIDTH), FALSE);
-    ::EnableWindow(::GetDlgItem(dialog, IDC_PS_HEIGHT), FALSE);
+    zvp::ui::EnableControl(dialog, IDC_PS_WIDTH, false);
+    zvp::ui::EnableControl(dialog, IDC_PS_HEIGHT, false);
 }
 
 void PagePrinter::MeasurePreviewFrame() {
@@ -230,8 +232,8 @@ void PagePrinter::OnCommand(WORD id, WORD code) {
         case IDC_PS_FIT:
         case IDC_PS_SPECIFIED:
             fitToPage_ = id == IDC_PS_FIT;
-            ::EnableWindow(::GetDlgItem(window_, IDC_PS_WIDTH), fitToPage_ ? FALSE : TRUE);
-            ::EnableWindow(::GetDlgItem(window_, IDC_PS_HEIGHT), fitToPage_ ? FALSE : TRUE);
+            zvp::ui::EnableControl(window_, IDC_PS_WIDTH, !fitToPage_);
+            zvp::ui::EnableControl(window_, IDC_PS_HEIGHT, !fitToPage_);
             Refresh();
             break;
         case IDC_PS_KEEP_ASPECT:

@@ -11,6 +11,7 @@
 #include "ui/message_box.h"
 #include "ui/skin_painter.h"
 #include "ui/window_layout.h"
+#include "ui/window_thread.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void OptionsDialog::OnOk() {
     app_.delayTime = settings.delayTime;
     app_.alwaysFull = settings.alwaysFull;
     app_.safeMode = settings.safeMode;
-    ::ShowWindow(window(), SW_HIDE);
+    zvp::ui::ShowWindowChecked(window(), SW_HIDE);
 }
 
 void OptionsDialog::OnChangeFolder() {
@@ -235,7 +236,7 @@ bool OptionsDialog::OnCommand(int controlId, int) {
             OnOk();
             return true;
         case IDC_OPT_CANCEL:
-            ::ShowWindow(window(), SW_HIDE);
+            zvp::ui::ShowWindowChecked(window(), SW_HIDE);
             return true;
         case IDC_OPT_CHANGE:
             OnChangeFolder();
