@@ -36,11 +36,19 @@ Picture AllocatePicture(const ViewerApp& app, LiveServices& services, LiveBuffer
     return picture;
 }
 
+// A picture a painter drew: its place among all pictures of the run (0 for
+// none) and how it was turned.
+struct PaintedPicture {
+    uint32_t number = 0;
+    zvp::Orientation orientation;
+};
+
 // Converts and draws one frame; false when the filter pass failed.
-bool PaintFrame(ViewerApp& app, LiveServices& services, const Picture& picture, const BYTE* frame) {
+bool PaintFrame(ViewerApp& app, LiveServices& services, const Picture& picture, const BYTE* frame,
+                zvp::Orientation orientation) {
     const uint8_t mode = app.dipMode;
     if (zvp::ConvertWholeFrame(picture.bits, frame, picture.frameBytes, app.histogram,
-                               app.dipThreshold, mode, PictureOrientation(app)) == 1 &&
+                               app.dipThreshold, mode, orientation) == 1 &&
         services.ApplyToolkitFilter(picture.bits, picture.header, mode) == 0) {
         app.streamError = kStreamFilterFailed;
         return false;
@@ -62,13 +70,14 @@ bool PaintFrame(ViewerApp& app, LiveServices& services, const Picture& picture, 
 // its run flag between two turns), so both may end at once: the still is
 // made under the run's lock, and only from a picture newer than its own.
 void EndPainter(ViewerApp& app, LiveRun& run, const PainterRole& role, const Picture& picture,
-                uint32_t pictureNumber) {
-    if (pictureNumber != 0) {
+                const PaintedPicture& last) {
+    if (last.number != 0) {
         std::lock_guard lock(run.stillLock);
-        if (pictureNumber > run.stillPicture &&
+        if (last.number > run.stillPicture &&
             MakeStill(app, picture.header, picture.bits, picture.header.biWidth,
                       picture.header.biHeight)) {
-            run.stillPicture = pictureNumber;
+            run.stillPicture = last.number;
+            RecordStillOrientation(app, last.orientation);
         }
     }
     WithdrawRecordFrame(app, picture.bits);
@@ -85,12 +94,11 @@ void EndPainter(ViewerApp& app, LiveRun& run, const PainterRole& role, const Pic
     Signal(app.*role.finished);
 }
 
-// The painter's turns; returns the number of the last picture it drew (its
-// place among all pictures of the run), 0 when it drew none.
-uint32_t PaintLoop(ViewerApp& app, LiveServices& services, LiveRun& run, const PainterRole& role,
-                   const Picture& picture, const BYTE* frame) {
+// The painter's turns; returns the last picture it drew.
+PaintedPicture PaintLoop(ViewerApp& app, LiveServices& services, LiveRun& run,
+                         const PainterRole& role, const Picture& picture, const BYTE* frame) {
     bool first = true;
-    uint32_t pictureNumber = 0;
+    PaintedPicture last;
     while (app.*role.running) {
         WaitFor(app.*role.partnerToken);
         WaitFor(app.*role.filled);
@@ -102,7 +110,9 @@ uint32_t PaintLoop(ViewerApp& app, LiveServices& services, LiveRun& run, const P
             Signal(app.*role.ownToken);
             continue;
         }
-        if (!PaintFrame(app, services, picture, frame)) {
+        // Read once: a toggle while this picture is painted applies to the next.
+        const zvp::Orientation orientation = PictureOrientation(app);
+        if (!PaintFrame(app, services, picture, frame, orientation)) {
             break;
         }
         if (first && role.index == 0) {
@@ -110,12 +120,13 @@ uint32_t PaintLoop(ViewerApp& app, LiveServices& services, LiveRun& run, const P
         }
         first = false;
         // Counted while this painter holds the token: numbers follow the draws.
-        pictureNumber = run.picturesPainted.fetch_add(1) + 1;
+        last.number = run.picturesPainted.fetch_add(1) + 1;
+        last.orientation = orientation;
         app.lastPainter = role.index;
         Signal(app.*role.free);
         Signal(app.*role.ownToken);
     }
-    return pictureNumber;
+    return last;
 }
 
 }  // namespace
@@ -134,7 +145,7 @@ DWORD WINAPI FramePainterA(void* raw) {
     }
     Signal(app.paintDoneB);  // painter A paints first
     LiveRun& run = *owned.link->run;
-    const uint32_t last = PaintLoop(app, services, run, kPainterA, picture, frame);
+    const PaintedPicture last = PaintLoop(app, services, run, kPainterA, picture, frame);
     EndPainter(app, run, kPainterA, picture, last);
     return 0;
 }
@@ -156,7 +167,7 @@ DWORD WINAPI FramePainterB(void* raw) {
     Signal(app.paintDoneA);
     Signal(app.filledB);
     LiveRun& run = *owned.link->run;
-    const uint32_t last = PaintLoop(app, services, run, kPainterB, picture, frame);
+    const PaintedPicture last = PaintLoop(app, services, run, kPainterB, picture, frame);
     EndPainter(app, run, kPainterB, picture, last);
     return 0;
 }

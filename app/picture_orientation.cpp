@@ -1,7 +1,7 @@
 // Mirror and flip as the user toggles them. Live pictures are turned by the
 // painters as they convert, so a toggle during live only changes the flag;
 // the still is already converted, so it (and the reduced copy drawn in its
-// place) is turned in place, under the lock that guards the picture the
+// place) is turned in place to match, under the lock that guards the picture the
 // copy and the recorder take, and then drawn again. The pen's drawing marks
 // places on the document, so it turns with it.
 #include "app/picture_actions.h"
@@ -68,7 +68,15 @@ void Toggle(ViewerApp& app, LiveServices& live, bool mirror,
     zvp::SaveStoredTurn(settings, mirror ? zvp::kMirrorValue : zvp::kFlipValue, on);
     TurnDrawing(app.penDrawing, mirror);
     if (stillOnScreen) {
-        TurnStill(app, mirror ? zvp::MirrorPicture : zvp::FlipPicture);
+        // A toggle just before the stop can have come after the still's
+        // picture was converted: the still is turned only where it is not
+        // yet the way now asked.
+        Flag ViewerApp::*const stillFlag =
+            mirror ? &ViewerApp::stillMirrored : &ViewerApp::stillFlipped;
+        if ((app.*stillFlag != 0) != on) {
+            TurnStill(app, mirror ? zvp::MirrorPicture : zvp::FlipPicture);
+            app.*stillFlag = on ? 1 : 0;
+        }
         RepaintStill(app, live);
     }
 }

@@ -9,3 +9,9 @@
 inline zvp::Orientation PictureOrientation(const ViewerApp& app) {
     return {app.mirrorOn != 0, app.flipOn != 0};
 }
+
+// Keeps how the still's picture was turned as it was converted.
+inline void RecordStillOrientation(ViewerApp& app, zvp::Orientation orientation) {
+    app.stillMirrored = orientation.mirror ? 1 : 0;
+    app.stillFlipped = orientation.flip ? 1 : 0;
+}

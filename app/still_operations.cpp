@@ -168,6 +168,8 @@ bool CaptureFullStill(ViewerApp& app, LiveServices& services) {
         FailStream(app, services, error);
         return false;
     }
+    // Converted on this thread, the one the toggles run on: the flags held.
+    RecordStillOrientation(app, PictureOrientation(app));
     RepaintStill(app, services);
     return true;
 }

@@ -28,6 +28,9 @@ void PaintStrip(ViewerApp& app, LiveServices& services, const zvp::StripPlan& pl
         // Copy reads the picture being assembled under this lock: never half a strip.
         zvp::ui::CriticalSectionLock lock(app.frameLock);
         PlaceConvertedStrip(plan, converted, stripNumber, app.stillBits, orientation);
+        // A toggle during a frame leaves its strips mixed until the next one;
+        // the still counts as turned the way of its newest strip.
+        RecordStillOrientation(app, orientation);
         app.shownFrame = app.stillBits;
         app.shownFrameWidth = plan.decoded.width;
         app.shownFrameHeight = plan.decoded.height;

@@ -34,6 +34,7 @@ void PlaceFirstStrip(const LiveLink& link, const zvp::StripPlan& plan, const uin
         const zvp::Orientation orientation = PictureOrientation(app);
         ConvertStrip(app, plan, strip, converted, orientation);
         PlaceConvertedStrip(plan, converted, 0, still, orientation);
+        RecordStillOrientation(app, orientation);
     }
     FreeLockedBuffer(converted);
 }

@@ -107,6 +107,11 @@ public:
     BITMAPINFO stillInfo = {};
     uint32_t stillWidth = 0;
     uint32_t stillHeight = 0;
+    // How the still was turned when its picture was converted. A toggle just
+    // before a stop can come after that, so it may differ from mirrorOn and
+    // flipOn; a toggle on the still turns it only where it differs.
+    Flag stillMirrored{0};
+    Flag stillFlipped{0};
     std::atomic<int32_t> lastPainter{-1};
     HGLOBAL previewMemory = nullptr;
     BYTE* previewBits = nullptr;

@@ -20,6 +20,7 @@
 #include "app/picture_actions.h"
 #include "app/still_operations.h"
 #include "app/viewer_app.h"
+#include "imaging/picture_turn.h"
 #include "tests/app/live_fake_camera.h"
 #include "tests/settings/registry_test_key.h"
 
@@ -104,6 +105,9 @@ TEST_P(TurnedLive, EveryUsb2PictureAndTheStillAreTurned) {
     const size_t bytes = p.app->stillInfo.bmiHeader.biSizeImage;
     EXPECT_EQ(expected.bottomLeft, MarkOf(p.app->stillBits[0]));
     EXPECT_EQ(expected.topRight, MarkOf(p.app->stillBits[bytes - 1]));
+    // The still remembers how it was turned, for the toggles on it.
+    EXPECT_EQ(turn.mirror, p.app->stillMirrored != 0);
+    EXPECT_EQ(turn.flip, p.app->stillFlipped != 0);
 }
 
 // At USB 1.1 the strips are turned one by one: mirrored rows, and flipped
@@ -155,6 +159,8 @@ TEST(TurnedFullCapture, TheStillAndItsReducedCopyAreTurned) {
             fake.markRowStarts = true;
             fake.readPauseMs = 0;
             ASSERT_TRUE(CaptureFullStill(app, fake));
+            EXPECT_EQ(turn.mirror, app.stillMirrored != 0);
+            EXPECT_EQ(turn.flip, app.stillFlipped != 0);
             const Corners expected = ExpectedCorners(turn);
             for (const auto& [bits, info] : {std::pair{app.stillBits, &app.stillInfo},
                                              std::pair{app.previewBits, &app.previewInfo}}) {
@@ -201,7 +207,8 @@ struct StillOnScreen {
         info.bmiHeader.biSizeImage = static_cast<DWORD>(width * height * 3);
         bits.resize(info.bmiHeader.biSizeImage);
         for (size_t i = 0; i < bits.size(); ++i) {
-            bits[i] = static_cast<uint8_t>(i * 7 / 3);
+            // Every row differs from the others, so a flip shows.
+            bits[i] = static_cast<uint8_t>(i * 7 / 3 + i / 1000);
         }
         return bits.data();
     }
@@ -322,6 +329,33 @@ TEST(PictureToggles, DoNothingWhileTheStillIsBeingSavedOrPrinted) {
             EXPECT_EQ(still, s.Still());
             EXPECT_EQ(0u, s.fake.DrawCount());
         }
+    }
+}
+
+// A toggle just before a stop can reach the flag after the last picture was
+// converted: the still a stop leaves is then turned the old way. The next
+// toggle must bring the still to what it asks, not turn it away from it.
+TEST(PictureToggles, TurnAStillLeftTurnedTheOldWayOnlyWhereItDiffers) {
+    for (const Toggle& t : kToggles) {
+        SCOPED_TRACE(t.name);
+        StillOnScreen s;
+        Flag ViewerApp::*const stillFlag =
+            t.mirror ? &ViewerApp::stillMirrored : &ViewerApp::stillFlipped;
+        s.app.*t.flag = 1;     // toggled on just before the stop...
+        s.app.*stillFlag = 0;  // ...after the still's picture was converted
+        const std::vector<uint8_t> still = s.Still();
+
+        t.toggle(s.app, s.fake, s.key.location());  // off: the still already is
+        EXPECT_EQ(0u, s.app.*t.flag);
+        EXPECT_EQ(0u, s.app.*stillFlag);
+        EXPECT_EQ(still, s.Still());
+        EXPECT_EQ(1u, s.fake.DrawCount());
+
+        t.toggle(s.app, s.fake, s.key.location());  // on: now it turns
+        EXPECT_EQ(1u, s.app.*stillFlag);
+        std::vector<uint8_t> turned = still;
+        (t.mirror ? zvp::MirrorPicture : zvp::FlipPicture)(turned.data(), 1280, 1024);
+        EXPECT_EQ(turned, s.Still());
     }
 }
 
