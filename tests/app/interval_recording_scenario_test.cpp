@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/avifile_frames.h"
+#include "tests/support/clock_text.h"
 #include "tools/harness/common_dialogs.h"
 #include "tools/harness/program_under_test.h"
 #include "tools/harness/screenshot.h"
@@ -32,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ClockSeconds;
 
 constexpr DWORD kRecordingTimeoutMs = 30000;
 
@@ -39,18 +40,6 @@ std::wstring ControlText(HWND window, int id) {
     wchar_t text[256] = {};
     GetDlgItemTextW(window, id, text, 256);
     return text;
-}
-
-// The seconds the Video Panel's clock "hh:mm:ss" shows.
-std::optional<int> ClockSeconds(const std::wstring& text) {
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    if (text.size() != 8 ||
-        swscanf(text.c_str(), L"%2d:%2d:%2d", &hours, &minutes, &seconds) != 3) {
-        return std::nullopt;
-    }
-    return (hours * 60 + minutes) * 60 + seconds;
 }
 
 fs::path BuildFolder(const char* buildPath) {

@@ -4,7 +4,6 @@
 // clock runs in real time while one picture a second is taken, and the file
 // holds one frame per picture at the panel's 15 frames per second. The file
 // is kept for a native decode with FFmpeg's own tools.
-#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,9 +14,12 @@
 #include "tests/recording/avi_checker.h"
 #include "tests/recording/avi_summary.h"
 #include "tests/recording/avifile_frames.h"
+#include "tests/support/clock_text.h"
 
 namespace zvp::harness {
 namespace {
+
+using test_support::ClockSeconds;
 
 // The class of the system's popup menus.
 const std::wstring kMenuClass = L"#32768";
@@ -25,23 +27,6 @@ const std::wstring kMenuClass = L"#32768";
 bool SendInputs(std::vector<INPUT> inputs) {
     return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) ==
            inputs.size();
-}
-
-// A real right-click, which the system turns into WM_CONTEXTMENU.
-bool RightClickAt(POINT screen) {
-    if (!MoveMouseTo(screen)) {
-        return false;
-    }
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    INPUT up = down;
-    up.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    if (!SendInputs({down})) {
-        return false;
-    }
-    Pause(Duration{50});
-    return SendInputs({up});
 }
 
 // One key to whatever has the keyboard now: an open menu must not be brought
@@ -55,18 +40,6 @@ bool TypeKey(WORD key) {
     const bool sent = SendInputs({down, up});
     Pause(Duration{50});
     return sent;
-}
-
-// The seconds the Video Panel's clock "hh:mm:ss" shows.
-std::optional<int> ClockSeconds(const std::wstring& text) {
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    if (text.size() != 8 ||
-        swscanf(text.c_str(), L"%2d:%2d:%2d", &hours, &minutes, &seconds) != 3) {
-        return std::nullopt;
-    }
-    return (hours * 60 + minutes) * 60 + seconds;
 }
 
 std::filesystem::path KeptRecordings() {

@@ -3,40 +3,15 @@
 // the settings' key, and turn a still on screen in place.
 #include <windows.h>
 
-#include <turbojpeg.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "tests/program/jpeg_picture.h"
 #include "tests/program/viewer_scenario.h"
 
 namespace zvp::harness {
 namespace {
-
-// A JPEG file decoded whole; nothing if any of it is not JPEG.
-std::optional<Picture> DecodeJpegFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-    tjhandle decoder = tjInitDecompress();
-    if (decoder == nullptr) {
-        return std::nullopt;
-    }
-    Picture picture;
-    int subsampling = 0;
-    int colourspace = 0;
-    bool decoded = tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &picture.width,
-                                       &picture.height, &subsampling, &colourspace) == 0;
-    if (decoded) {
-        picture.bgr.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-        decoded = tjDecompress2(decoder, bytes.data(), bytes.size(), picture.bgr.data(),
-                                picture.width, 0, picture.height, TJPF_BGR, 0) == 0;
-    }
-    tjDestroy(decoder);
-    return decoded ? std::optional<Picture>(picture) : std::nullopt;
-}
 
 Picture Turned(const Picture& picture, bool mirror, bool flip) {
     Picture turned = picture;

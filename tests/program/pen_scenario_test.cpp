@@ -4,15 +4,12 @@
 // recording; Delete takes it away from the screen and from the next save.
 #include <windows.h>
 
-#include <turbojpeg.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "tests/imaging/rendered_page.h"
+#include "tests/program/jpeg_picture.h"
 #include "tests/program/video_panel_scenario.h"
 #include "tests/recording/decoded_frames.h"
 #include "tools/harness/file_printer.h"
@@ -193,29 +190,6 @@ TEST_F(PenScenario, APrintedStillCarriesTheDrawingUntilItIsCleared) {
     EndThroughExit();
 }
 
-// A JPEG file decoded into a picture (top row first); nothing when it is not
-// a whole JPEG.
-std::optional<Picture> ReadJpegFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-    tjhandle decoder = tjInitDecompress();
-    if (decoder == nullptr) {
-        return std::nullopt;
-    }
-    Picture picture;
-    int subsampling = 0;
-    int colourspace = 0;
-    bool decoded = tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &picture.width,
-                                       &picture.height, &subsampling, &colourspace) == 0;
-    if (decoded) {
-        picture.bgr.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-        decoded = tjDecompress2(decoder, bytes.data(), bytes.size(), picture.bgr.data(),
-                                picture.width, 0, picture.height, TJPF_BGR, 0) == 0;
-    }
-    tjDestroy(decoder);
-    return decoded ? std::optional<Picture>(picture) : std::nullopt;
-}
-
 TEST_F(PenScenario, QuickSaveKeepsTheDrawingInItsJpeg) {
     ASSERT_TRUE(WriteRegistryString(kSettingsKey, L"QuickCap", scratch_.Path().wstring()));
     ASSERT_NO_FATAL_FAILURE(StartLive());
@@ -224,7 +198,7 @@ TEST_F(PenScenario, QuickSaveKeepsTheDrawingInItsJpeg) {
     std::vector<std::filesystem::path> files;
     ASSERT_TRUE(WaitFor([&] { return !(files = FilesIn(scratch_.Path(), L".jpg")).empty(); }));
     ASSERT_TRUE(WaitForFile(files.front()));
-    const std::optional<Picture> saved = ReadJpegFile(files.front());
+    const std::optional<Picture> saved = DecodeJpegFile(files.front());
     ASSERT_TRUE(saved.has_value()) << "not a whole JPEG";
     ASSERT_EQ(saved->width, 640);
     // JPEG blurs colours a little: the line shows as red well above the

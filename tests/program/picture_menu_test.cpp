@@ -109,23 +109,6 @@ bool SendInputs(std::vector<INPUT> inputs) {
            inputs.size();
 }
 
-// A real right-click, which the system turns into WM_CONTEXTMENU.
-bool RightClickAt(POINT screen) {
-    if (!MoveMouseTo(screen)) {
-        return false;
-    }
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    INPUT up = down;
-    up.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    if (!SendInputs({down})) {
-        return false;
-    }
-    Pause(Duration{50});
-    return SendInputs({up});
-}
-
 // Keys, one after the other, to whatever has the keyboard now: an open menu
 // must not be brought behind its window first.
 bool TypeKeys(std::initializer_list<WORD> keys) {

@@ -3,7 +3,6 @@
 // recording closing the file properly, and F2 leaving a recording alone.
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -12,9 +11,12 @@
 
 #include "tests/program/video_panel_scenario.h"
 #include "tests/recording/avi_summary.h"
+#include "tests/support/clock_text.h"
 
 namespace zvp::harness {
 namespace {
+
+using test_support::ClockSeconds;
 
 std::vector<char> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,18 +33,6 @@ size_t Find(const std::vector<char>& bytes, std::string_view what, size_t from =
     const auto it = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
                                 what.begin(), what.end());
     return it == bytes.end() ? std::string_view::npos : static_cast<size_t>(it - bytes.begin());
-}
-
-// The seconds the Video Panel's clock "hh:mm:ss" shows.
-std::optional<int> ClockSeconds(const std::wstring& text) {
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    if (text.size() != 8 ||
-        swscanf(text.c_str(), L"%2d:%2d:%2d", &hours, &minutes, &seconds) != 3) {
-        return std::nullopt;
-    }
-    return (hours * 60 + minutes) * 60 + seconds;
 }
 
 // A finished AVI of MPEG-4 video: the RIFF header, a video stream header with

@@ -5,14 +5,13 @@
 #include <windows.h>
 
 #include <dlgs.h>
-#include <turbojpeg.h>
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "tools/harness/bitmap_file.h"
+#include "tests/program/jpeg_picture.h"
 #include "tests/program/viewer_scenario.h"
 #include "tools/harness/file_printer.h"
 
@@ -21,28 +20,6 @@ namespace {
 
 const std::wstring kSaveFailedCaption = L"Error (AIG00004)";
 const std::wstring kSaveFailedText = L"이미지 저장에 실패하였습니다. ";
-
-// A JPEG file decoded whole; nothing if any of it is not JPEG.
-std::optional<Picture> DecodeJpegFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-    tjhandle decoder = tjInitDecompress();
-    if (decoder == nullptr) {
-        return std::nullopt;
-    }
-    Picture picture;
-    int subsampling = 0;
-    int colourspace = 0;
-    bool decoded = tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &picture.width,
-                                       &picture.height, &subsampling, &colourspace) == 0;
-    if (decoded) {
-        picture.bgr.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-        decoded = tjDecompress2(decoder, bytes.data(), bytes.size(), picture.bgr.data(),
-                                picture.width, 0, picture.height, TJPF_BGR, 0) == 0;
-    }
-    tjDestroy(decoder);
-    return decoded ? std::optional<Picture>(picture) : std::nullopt;
-}
 
 using StillsScenario = LiveScenario;
 

@@ -171,6 +171,17 @@ bool ClickWithMouse(HWND window, Duration timeout) {
     return SendInputs(up) && (!IsWindow(window) || WaitUntilIdle(window, timeout));
 }
 
+bool RightClickAt(POINT screen) {
+    if (!MoveMouseTo(screen))
+        return false;
+    std::vector<INPUT> down{MouseInput(MOUSEEVENTF_RIGHTDOWN)};
+    std::vector<INPUT> up{MouseInput(MOUSEEVENTF_RIGHTUP)};
+    if (!SendInputs(down))
+        return false;
+    Pause(Duration{50});
+    return SendInputs(up);
+}
+
 bool BringToFront(HWND window, Duration timeout) {
     HWND top = GetAncestor(window, GA_ROOT);
     if (top == nullptr || !IsShown(top))

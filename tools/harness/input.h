@@ -62,6 +62,9 @@ bool PostCommand(HWND dialog, int id);
 bool MoveMouseTo(POINT screen);
 // Moves the real pointer to the centre of a window and clicks there.
 bool ClickWithMouse(HWND window, Duration timeout = kDefaultTimeout);
+// A real right-click at a screen point, which the system turns into
+// WM_CONTEXTMENU for the window under it.
+bool RightClickAt(POINT screen);
 
 // Brings a top-level window to the front so that real keys reach it.
 bool BringToFront(HWND window, Duration timeout = kDefaultTimeout);
