@@ -39,6 +39,11 @@ struct LiveRun {
     // takes its next strip number from it.
     std::atomic<bool> readerAResynced{false};
     std::atomic<bool> readerBResynced{false};
+    // USB 1.1: how the strips of the frame being assembled are turned, taken
+    // from the toggles at strip 0 only: a toggle during a frame applies from
+    // the next one, so a still is never assembled half turned.
+    std::atomic<bool> frameMirrored{false};
+    std::atomic<bool> frameFlipped{false};
     // USB 1.1: the still the strips are assembled in, once painter A made it.
     std::atomic<BYTE*> still{nullptr};
     // USB 2.0: pictures drawn so far (counted under the painters' token), and

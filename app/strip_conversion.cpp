@@ -1,7 +1,18 @@
 #include "app/strip_conversion.h"
 
+#include "app/live_pipeline.h"
+#include "app/picture_orientation.h"
 #include "app/viewer_app.h"
 #include "imaging/frame_convert.h"
+
+zvp::Orientation FrameOrientation(const ViewerApp& app, LiveRun& run, uint32_t stripNumber) {
+    if (stripNumber == 0) {
+        const zvp::Orientation asked = PictureOrientation(app);
+        run.frameMirrored = asked.mirror;
+        run.frameFlipped = asked.flip;
+    }
+    return {run.frameMirrored.load(), run.frameFlipped.load()};
+}
 
 void ConvertStrip(const ViewerApp& app, const zvp::StripPlan& plan, const BYTE* strip,
                   BYTE* converted, zvp::Orientation orientation) {

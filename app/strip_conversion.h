@@ -10,6 +10,11 @@
 #include "imaging/dip_convert.h"
 
 class ViewerApp;
+struct LiveRun;
+
+// The turn of strip `stripNumber`: strip 0 takes it from the toggles for the
+// whole frame, the others keep the frame's.
+zvp::Orientation FrameOrientation(const ViewerApp& app, LiveRun& run, uint32_t stripNumber);
 
 // Converts the strip through the image-processing mode (no histogram, never
 // a filter pass) into `converted`; mirrored, its rows run right to left.

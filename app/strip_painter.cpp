@@ -18,18 +18,16 @@ std::optional<zvp::StripPlan> PlanOf(const ViewerApp& app) {
     return zvp::PlanStrips(app.viewMode, app.fullInEffect != 0);
 }
 
-void PaintStrip(ViewerApp& app, LiveServices& services, const zvp::StripPlan& plan,
+void PaintStrip(ViewerApp& app, LiveServices& services, LiveRun& run, const zvp::StripPlan& plan,
                 const BYTE* strip, uint32_t stripNumber, BYTE* converted) {
     // Strips are converted without a histogram and never filtered; both steps
-    // take the same turn, even if the user turns the picture meanwhile.
-    const zvp::Orientation orientation = PictureOrientation(app);
+    // take the frame's turn, even if the user turns the picture meanwhile.
+    const zvp::Orientation orientation = FrameOrientation(app, run, stripNumber);
     ConvertStrip(app, plan, strip, converted, orientation);
     {
         // Copy reads the picture being assembled under this lock: never half a strip.
         zvp::ui::CriticalSectionLock lock(app.frameLock);
         PlaceConvertedStrip(plan, converted, stripNumber, app.stillBits, orientation);
-        // A toggle during a frame leaves its strips mixed until the next one;
-        // the still counts as turned the way of its newest strip.
         RecordStillOrientation(app, orientation);
         app.shownFrame = app.stillBits;
         app.shownFrameWidth = plan.decoded.width;
@@ -73,7 +71,8 @@ void PaintStrips(ViewerApp& app, LiveServices& services, LiveRun& run, const Str
         ++painted;
         app.*source.partnerResync = 0;
         if (converted != nullptr && app.stillBits != nullptr) {
-            PaintStrip(app, services, plan, app.*source.buffer, run.*source.stripOf, converted);
+            PaintStrip(app, services, run, plan, app.*source.buffer, run.*source.stripOf,
+                       converted);
         }
         Signal(app.*role.free);
         Signal(app.*role.ownToken);

@@ -31,7 +31,7 @@ void PlaceFirstStrip(const LiveLink& link, const zvp::StripPlan& plan, const uin
     BYTE* converted =
         link.services.AllocateBuffer(LiveBuffer::RecoveredStrip, plan.convertedStripBytes, nullptr);
     if (still != nullptr && converted != nullptr) {
-        const zvp::Orientation orientation = PictureOrientation(app);
+        const zvp::Orientation orientation = FrameOrientation(app, *link.run, 0);
         ConvertStrip(app, plan, strip, converted, orientation);
         PlaceConvertedStrip(plan, converted, 0, still, orientation);
         RecordStillOrientation(app, orientation);

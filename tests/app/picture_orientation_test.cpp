@@ -136,6 +136,31 @@ TEST_P(TurnedLive, Usb1StripsAssembleATurnedPicture) {
     }
 }
 
+// A toggle while a frame is being assembled applies from the next frame: a
+// stop right after it (which finishes the frame) leaves a still that is
+// turned one way throughout, never strips of both.
+TEST(TurnedStrips, AToggleDuringAFrameAppliesFromTheNextOne) {
+    Pipeline p(false, kViewFull, kTurns[0]);
+    p.fake->readPauseMs = 20;
+    const std::optional<zvp::StripPlan> plan = zvp::PlanStrips(kViewFull, false);
+    ASSERT_TRUE(plan);
+    ASSERT_GT(plan->stripsPerFrame, 16u);
+    ASSERT_TRUE(ToggleLive(*p.app, *p.fake));
+    // A whole plain frame, and a few strips of the next (many are left at
+    // this pace when the toggle comes).
+    ASSERT_TRUE(p.fake->WaitForDraws(plan->stripsPerFrame + 3));
+    p.app->mirrorOn = 1;
+    ASSERT_TRUE(p.fake->WaitForDraws(plan->stripsPerFrame + 6));
+    ASSERT_TRUE(ToggleLive(*p.app, *p.fake));
+    ASSERT_NE(p.app->stillBits, nullptr);
+    const size_t rowBytes = 3 * static_cast<size_t>(plan->decoded.width);
+    for (size_t row = 0; row < plan->decoded.height; ++row) {
+        const uint8_t* pixels = p.app->stillBits + row * rowBytes;
+        ASSERT_NE(-1, MarkOf(pixels[0])) << "row " << row << " is mirrored";
+    }
+    EXPECT_EQ(0u, p.app->stillMirrored);
+}
+
 INSTANTIATE_TEST_SUITE_P(Live, TurnedLive,
                          testing::Combine(testing::ValuesIn(kViews), testing::ValuesIn(kTurns)),
                          [](const auto& info) {
