@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "imaging/picture_header.h"
+#include "imaging/toolkit_bitmap.h"
 
 namespace zvp {
 
@@ -18,15 +19,11 @@ bool Drawable(uint32_t width, uint32_t height) {
 
 }  // namespace
 
-uint32_t PictureRowBytes(uint32_t width) {
-    return (width * 3 + 3) & ~3u;
-}
-
 SeenPicture CopyOfPicture(const uint8_t* bits, uint32_t width, uint32_t height) {
     if (bits == nullptr || !Drawable(width, height)) {
         return {};
     }
-    const size_t bytes = static_cast<size_t>(PictureRowBytes(width)) * height;
+    const size_t bytes = DibStride(static_cast<int>(width)) * height;
     return {width, height, std::vector<uint8_t>(bits, bits + bytes)};
 }
 
@@ -34,7 +31,7 @@ std::vector<uint8_t> ClipboardDibOf(const SeenPicture& picture) {
     if (!Drawable(picture.width, picture.height)) {
         return {};
     }
-    const uint32_t imageBytes = PictureRowBytes(picture.width) * picture.height;
+    const size_t imageBytes = DibStride(static_cast<int>(picture.width)) * picture.height;
     if (picture.bits.size() < imageBytes) {
         return {};
     }
@@ -45,7 +42,7 @@ std::vector<uint8_t> ClipboardDibOf(const SeenPicture& picture) {
     header.biPlanes = 1;
     header.biBitCount = kPictureBitCount;
     header.biCompression = kPictureUncompressed;
-    header.biSizeImage = imageBytes;
+    header.biSizeImage = static_cast<uint32_t>(imageBytes);
     // A 24-bit bitmap has no colour table: the rows follow the header.
     std::vector<uint8_t> dib(sizeof(header) + imageBytes);
     std::memcpy(dib.data(), &header, sizeof(header));

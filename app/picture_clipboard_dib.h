@@ -17,9 +17,6 @@ struct SeenPicture {
     std::vector<uint8_t> bits;
 };
 
-// The length of one padded row.
-uint32_t PictureRowBytes(uint32_t width);
-
 // A copy of `height` padded rows at `bits`; an empty picture when there is
 // nothing to copy (no bits or no pixels).
 SeenPicture CopyOfPicture(const uint8_t* bits, uint32_t width, uint32_t height);
