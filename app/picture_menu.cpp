@@ -6,28 +6,13 @@
 #include "app/picture_actions.h"
 #include "app/picture_clipboard.h"
 #include "app/viewer_app.h"
+#include "ui/win32_handles.h"
 
 namespace {
 
 // The menu runs its own modal loop on the user-interface thread, which the
 // keyboard hook also runs on.
 bool menuOpen = false;
-
-class ScopedMenu {
-public:
-    explicit ScopedMenu(HMENU menu) : menu_(menu) {}
-    ~ScopedMenu() {
-        if (menu_ != nullptr) {
-            ::DestroyMenu(menu_);  // with its submenus
-        }
-    }
-    ScopedMenu(const ScopedMenu&) = delete;
-    ScopedMenu& operator=(const ScopedMenu&) = delete;
-    HMENU get() const { return menu_; }
-
-private:
-    HMENU menu_;
-};
 
 class MenuOpenFlag {
 public:
@@ -121,7 +106,7 @@ void RunPictureCommand(ViewerApp& app, LiveServices& live, zvp::PictureCommand c
 }
 
 void ShowPictureMenu(ViewerApp& app, LiveServices& live, HWND owner, POINT screen) {
-    const ScopedMenu menu(::CreatePopupMenu());
+    const zvp::ui::ScopedMenu menu(::CreatePopupMenu());
     if (menu.get() == nullptr ||
         !AppendItems(menu.get(), zvp::PictureMenuItems(), PictureStateOf(app))) {
         return;

@@ -65,6 +65,11 @@ struct FileHandleTraits {
     static Handle Invalid() { return INVALID_HANDLE_VALUE; }
     static void Release(Handle handle) { ::CloseHandle(handle); }
 };
+struct MenuTraits {
+    using Handle = HMENU;
+    static Handle Invalid() { return nullptr; }
+    static void Release(Handle menu) { ::DestroyMenu(menu); }
+};
 }  // namespace detail
 
 // Bitmaps, brushes, pens and fonts.
@@ -82,6 +87,9 @@ using ScopedMemoryDC = UniqueHandle<detail::MemoryDCTraits>;
 // value is INVALID_HANDLE_VALUE rather than null.
 using ScopedHandle = UniqueHandle<detail::KernelHandleTraits>;
 using ScopedFileHandle = UniqueHandle<detail::FileHandleTraits>;
+
+// A menu made with CreatePopupMenu, destroyed with its submenus.
+using ScopedMenu = UniqueHandle<detail::MenuTraits>;
 
 // The device context of a window, from GetDC, given back with ReleaseDC.
 class ScopedWindowDC {
